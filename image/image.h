@@ -1,0 +1,101 @@
+// Decoded pictures: decoding (PNG, JPEG, BMP, GIF), measuring, resampling, cropping,
+// composing, PNG encoding and drawing with per-pixel opacity into 32-bit surfaces.
+// Every operation fails quietly: no exceptions, no messages; a failed decode gives no image.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kv::image {
+
+enum class Format { Png, Jpeg, Bmp, Gif, Any };
+
+// Hard limits for every decoder, checked before any allocation.
+inline constexpr int kMaxDimension = 30000;
+inline constexpr uint64_t kMaxDecodedBytes = 256ull << 20;
+
+struct Rgb {
+    uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// Straight (not premultiplied) colour plus opacity, 255 when the image has no opacity plane.
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0, a = 255;
+    friend bool operator==(const Pixel&, const Pixel&) = default;
+};
+
+// A 32-bit destination: blue, green, red, opacity bytes per pixel, rows top-down, with a clip
+// box (right and bottom exclusive) that drawing never leaves.
+struct BgraTarget {
+    uint8_t* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // bytes per row
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+};
+
+class Image {
+public:
+    Image() = default;
+
+    bool IsValid() const { return m_width > 0 && m_height > 0; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int BitsPerPixel() const { return m_bpp; }  // 1, 4, 8 (palette) or 24
+    const std::vector<Rgb>& Palette() const { return m_palette; }
+    bool HasOpacity() const { return !m_opacity.empty(); }
+    std::optional<int> ColourKey() const { return m_colourKey; }
+
+    // 40 + 4 x palette entries + height x stride, stride = ((width x bpp + 31) / 32) x 4.
+    uint64_t UncompressedSize() const;
+
+    // 0 <= x < Width(), 0 <= y < Height(); y = 0 is the top row. Out of range gives {0,0,0,0}.
+    Pixel GetPixel(int x, int y) const;
+
+    // Nearest-pixel resampling; the same size gives a copy. Empty image on bad sizes.
+    Image Resample(int width, int height) const;
+    // The rectangle [left, right) x [top, bottom), clipped to the image; empty when nothing is left.
+    Image Crop(int left, int top, int right, int bottom) const;
+
+    // Draws at (x, y) scaled to width x height (nearest pixel) with the opacity rule:
+    // a = 0 keeps the surface, a = 255 replaces it, otherwise (src*a + dst*(255-a)) / 256.
+    void DrawInto(const BgraTarget& target, int x, int y, int width, int height) const;
+
+    // Raw access for the decoders and tests. Samples are stored one per pixel, rows top-down:
+    // three bytes r, g, b for 24 bits, one palette index for 1, 4 and 8 bits.
+    static Image Make(int width, int height, int bpp);  // empty image when the sizes are refused
+    uint8_t* Samples() { return m_samples.data(); }
+    const uint8_t* Samples() const { return m_samples.data(); }
+    std::vector<Rgb>& MutablePalette() { return m_palette; }
+    std::vector<uint8_t>& MutableOpacity() { return m_opacity; }  // empty or width x height
+    const std::vector<uint8_t>& Opacity() const { return m_opacity; }
+    void SetColourKey(std::optional<int> key) { m_colourKey = key; }
+    void AddOpacityPlane(uint8_t value);  // gives the image a plane filled with value
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    int m_bpp = 24;
+    std::vector<uint8_t> m_samples;
+    std::vector<Rgb> m_palette;
+    std::vector<uint8_t> m_opacity;
+    std::optional<int> m_colourKey;
+};
+
+std::optional<Image> DecodeMemory(std::span<const uint8_t> bytes, Format format);
+std::optional<Image> DecodeFile(const std::string& path, Format format);
+
+// A 24-bit canvas without opacity plane; callers cover it completely.
+Image CreateCanvas(int width, int height);
+// Copies source into canvas with its left edge at column x and its top at row 0, clipped.
+void PasteAt(Image& canvas, const Image& source, int x);
+
+bool EncodePngFile(const Image& image, const std::string& path);
+bool EncodePng(const Image& image, std::vector<uint8_t>& out);
+
+}  // namespace kv::image
