@@ -30,6 +30,8 @@ public:
     int Id() const { return m_id; }
     const Rect& RectRef() const { return m_rect; }
     IRender* Render() const { return m_render.get(); }
+    // Gives the control a render it was not loaded with (the caret, for one).
+    void AttachRender(std::unique_ptr<IRender> render) { m_render = std::move(render); }
 
 protected:
     // Creates the render for this control's type through the render factory (imagesInBlob of

@@ -1,5 +1,11 @@
 #include "engine/control_factory.h"
 
+#include "engine/cft_button_control.h"
+#include "engine/cft_cand_single_control.h"
+#include "engine/cft_image_control.h"
+#include "engine/cft_mutil_button_control.h"
+#include "engine/cft_split_line_control.h"
+#include "engine/cft_state_control.h"
 #include "engine/record_reader.h"
 #include "engine/section_table.h"
 
@@ -7,22 +13,27 @@ namespace kv::engine {
 
 std::unique_ptr<IControl> CreateControl(int type, int id) {
     switch (type) {
-        // Input window containers and text controls are added with the input windows.
-        case 0:   // CFTCandNormalControl
-        case 1:   // CFTCandPartControl
-        case 2:   // CFTCandPartCompControl
-        case 3:   // CFTCandPartCandControl
-        case 6:   // CFTTextControl
-        case 7:   // CFTTextCompControl
-        case 8:   // CFTTextCandControl
-        case 9:   // CFTCloudTextControl
-        case 10:  // CFTFixTextControl
-        case 18:  // CFTCompTipControl
-        case 19:  // CFTCandTipControl
-            return nullptr;
-        default:
-            (void)id;
-            return nullptr;
+        // The input window containers and text controls come with the input windows; each is
+        // one line here: case N: return std::make_unique<Class>(type, id);
+        case 0: return nullptr;   // CFTCandNormalControl
+        case 1: return nullptr;   // CFTCandPartControl
+        case 2: return nullptr;   // CFTCandPartCompControl
+        case 3: return nullptr;   // CFTCandPartCandControl
+        case 6: return nullptr;   // CFTTextControl
+        case 7: return nullptr;   // CFTTextCompControl
+        case 8: return nullptr;   // CFTTextCandControl
+        case 9: return nullptr;   // CFTCloudTextControl
+        case 10: return nullptr;  // CFTFixTextControl
+        case 18: return nullptr;  // CFTCompTipControl
+        case 19: return nullptr;  // CFTCandTipControl
+        case 4: return std::make_unique<CFTCandSingleControl>(type, id);
+        case 5: return std::make_unique<CFTStateControl>(type, id);
+        case 11:
+        case 12: return std::make_unique<CFTButtonControl>(type, id);
+        case 13: return std::make_unique<CFTMutilButtonControl>(type, id);
+        case 14: return std::make_unique<CFTImageControl>(type, id);
+        case 15: return std::make_unique<CFTSplitLineControl>(type, id);
+        default: return nullptr;  // 16, 17 and anything above 19
     }
 }
 

@@ -64,6 +64,9 @@ public:
     // Decoded pictures, cached by content across loads so a rebuild does not decode pictures
     // whose bytes did not change. Decodes as PNG, else as BMP; null when neither works.
     std::shared_ptr<const Bitmap> Decode(std::span<const uint8_t> bytes);
+    // The same picture with every pixel's red, green and blue replaced by those of pixelRgb (a
+    // surface pixel value), opacity kept; cached as well.
+    std::shared_ptr<const Bitmap> DecodeTinted(std::span<const uint8_t> bytes, uint32_t pixelRgb);
     // Decodes performed since the process started (cache misses), for tests and benchmarks.
     uint64_t DecodeCount() const;
     void ClearDecodeCache();
