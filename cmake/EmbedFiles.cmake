@@ -8,7 +8,8 @@
 # whenever one of the files changes. The same script runs in script mode to write the .cpp.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # cmake -DOUT=... -DNAMESPACE=... -DFUNCTION=... -DFILES=a;b;c -P EmbedFiles.cmake
+  # cmake -DOUT=... -DNAMESPACE=... -DFUNCTION=... -DFILES=a|b|c -P EmbedFiles.cmake
+  string(REPLACE "|" ";" FILES "${FILES}")
   set(arrays "")
   set(entries "")
   set(index 0)
@@ -57,7 +58,7 @@ function(kv_embed_files target)
     list(APPEND sorted ${f})
   endforeach()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${ARG_FUNCTION}.cpp)
-  string(REPLACE ";" "\\;" files_arg "${sorted}")
+  string(REPLACE ";" "|" files_arg "${sorted}")
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DNAMESPACE=${ARG_NAMESPACE} -DFUNCTION=${ARG_FUNCTION}
