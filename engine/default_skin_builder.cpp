@@ -24,8 +24,9 @@ void CopyText(char16_t (&dst)[N], std::u16string_view text) {
 
 template <class T>
 void Append(std::vector<uint8_t>& out, const T& record) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&record);
-    out.insert(out.end(), p, p + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &record, sizeof(T));
 }
 
 struct Reserves {
