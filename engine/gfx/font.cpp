@@ -14,6 +14,22 @@
 #include <mutex>
 #include <unordered_map>
 
+// fontconfig leaks a little while parsing its configuration (even after FcFini), and its
+// allocation stacks are too shallow to name the parser, so sanitizer builds ignore leaks that
+// start inside it. Weak, so a program with its own suppressions keeps them.
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_GFX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_GFX_ASAN 1
+#endif
+#endif
+#ifdef KV_GFX_ASAN
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace kv::gfx {
 
 namespace {
@@ -142,7 +158,10 @@ public:
     int ascent = 0;
     int descent = 0;
     std::vector<FaceSlot> slots;       // [0] is the primary face
-    FcPatternPtr fallbackPattern;      // sorted lazily on the first missing character
+    // Fallback faces, sorted on the first missing character. No pattern is kept alive:
+    // fontconfig links a pattern to its values by offsets, which leak checkers cannot follow.
+    std::string requestedFamily;
+    int requestedWeight = 0;
     FcFontSetPtr fallbackSet;
     bool fallbackSorted = false;
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -277,21 +296,16 @@ bool FileOf(FcPattern* match, std::string& file, int& index) {
 std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int height, int weight) {
     ++g.stats.matches;
     std::string family = Utf8FromUtf16(name);
-    bool chinese = IsChineseFaceName(name);
     FcPatternPtr match;
-    if (!chinese && !family.empty()) {
+    if (!IsChineseFaceName(name) && !family.empty()) {
         FcPatternPtr plain = MakePattern(family, height, weight, false);
         if (plain) match = Match(plain.get());
-        if (!match || !HasFamily(match.get(), family)) {
-            match.reset();
-            chinese = true;  // not installed: prefer a face that covers Simplified Chinese
-        }
-    } else {
-        chinese = true;
+        if (match && !HasFamily(match.get(), family)) match.reset();
     }
-    FcPatternPtr chinesePattern = MakePattern(family, height, weight, true);
-    if (!chinesePattern) return nullptr;
-    if (!match) match = Match(chinesePattern.get());
+    // A Chinese name, or one that is not installed: prefer a face that covers Simplified Chinese.
+    if (!match) {
+        if (FcPatternPtr chinese = MakePattern(family, height, weight, true)) match = Match(chinese.get());
+    }
     if (!match) return nullptr;
 
     auto font = std::make_shared<FontFace>();
@@ -304,8 +318,8 @@ std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int h
     if (FcPatternGetString(match.get(), FC_FAMILY, 0, &fam) == FcResultMatch) {
         font->family = reinterpret_cast<const char*>(fam);
     }
-    // Fallback order: the name's own order with Simplified Chinese preferred.
-    font->fallbackPattern = std::move(chinesePattern);
+    font->requestedFamily = family;
+    font->requestedWeight = weight;
 
     FT_Face face = font->slots[0].face.get();
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -335,8 +349,11 @@ std::pair<size_t, FT_UInt> FontFace::Resolve(char32_t ch) {
     }
     if (!fallbackSorted) {
         fallbackSorted = true;
-        FcResult result = FcResultNoMatch;
-        fallbackSet.reset(FcFontSort(nullptr, fallbackPattern.get(), FcTrue, nullptr, &result));
+        // The name's own order, with Simplified Chinese preferred.
+        if (FcPatternPtr pattern = MakePattern(requestedFamily, pixelHeight, requestedWeight, true)) {
+            FcResult result = FcResultNoMatch;
+            fallbackSet.reset(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+        }
     }
     if (fallbackSet) {
         for (int i = 0; i < fallbackSet->nfont; ++i) {
@@ -532,6 +549,9 @@ void Rasterize(const std::vector<Placed>& placed, const Rect& area, uint8_t* cov
     }
 }
 
+// x / 255 rounded down, exact for x < 65535 (every blend sum is at most 255 x 255 + 127).
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
 // The pixels of area the placed ink can reach.
 Rect InkArea(const std::vector<Placed>& placed, const Rect& area) {
     int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
@@ -613,22 +633,16 @@ bool Font::Draw(Surface& surface, const Rect& box, std::u16string_view text, uin
     if (!m_face || !surface.IsValid()) return false;
     TextMask mask = RenderMask(box, text, format, surface.ClipBox());
     const Rect& a = mask.Area();
-    const unsigned r = ColourRed(colour), gr = ColourGreen(colour), b = ColourBlue(colour);
+    const uint32_t r = ColourRed(colour), gr = ColourGreen(colour), b = ColourBlue(colour);
     for (int y = a.top; y < a.bottom; ++y) {
         const uint8_t* cov = mask.Row(y);
-        uint32_t* row = surface.Row(y);
-        for (int x = a.left; x < a.right; ++x) {
-            unsigned c = cov[x - a.left];
-            if (c == 0) continue;
-            uint32_t p = row[x];
-            if (c == 255) {
-                row[x] = (p & 0xFF000000u) | r << 16 | gr << 8 | b;
-                continue;
-            }
-            unsigned inv = 255 - c;
-            unsigned nr = (r * c + ArgbRed(p) * inv + 127) / 255;
-            unsigned ng = (gr * c + ArgbGreen(p) * inv + 127) / 255;
-            unsigned nb = (b * c + ArgbBlue(p) * inv + 127) / 255;
+        uint32_t* row = surface.Row(y) + a.left;
+        // Branch-free: coverage 0 and 255 come out exact from the formula anyway.
+        for (int x = 0, n = a.Width(); x < n; ++x) {
+            const uint32_t c = cov[x], inv = 255 - c, p = row[x];
+            const uint32_t nr = Div255(r * c + ((p >> 16) & 0xFF) * inv + 127);
+            const uint32_t ng = Div255(gr * c + ((p >> 8) & 0xFF) * inv + 127);
+            const uint32_t nb = Div255(b * c + (p & 0xFF) * inv + 127);
             row[x] = (p & 0xFF000000u) | nr << 16 | ng << 8 | nb;
         }
     }
