@@ -86,7 +86,8 @@ void BM_ShapesOfATip(benchmark::State& state) {
     Surface surface(120, 30);
     for (auto _ : state) {
         DrawRoundRectOutline(surface, {0, 0, 100, 20}, 0xFF808080);
-        for (int i = 1; i < 5; ++i) DrawRectOutline(surface, {i * 20, 0, i * 20 + 1, 20}, 0xFF808080);
+        for (int i = 1; i < 5; ++i)
+            DrawRectOutline(surface, {i * 20, 0, i * 20 + 1, 20}, 0xFF808080);
         DrawTriangle(surface, {104, 4}, {112, 10}, {104, 16}, 0xFF000000);
         benchmark::ClobberMemory();
     }

@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     font.Measure(text);
     font.Draw(s, box, text, format, 0xFF123456);
     TextMask mask = font.RenderMask(box, text, format, clip);
-    if (!mask.Area().IsEmpty() && (mask.Area().left < clip.left || mask.Area().right > clip.right)) __builtin_trap();
+    if (!mask.Area().IsEmpty() && (mask.Area().left < clip.left || mask.Area().right > clip.right))
+        __builtin_trap();
     DrawRectOutline(s, box, 0xFF00FF00);
     DrawRoundRectOutline(s, box, 0xFF0000FF);
     DrawTriangle(s, pts[0], pts[1], pts[2], 0xFFFF0000);

@@ -58,7 +58,8 @@ std::string Utf8FromUtf16(std::u16string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -102,10 +103,13 @@ bool IsChineseFaceName(std::u16string_view name) {
     }
     // Latin spellings of the Chinese faces skins name most often.
     static constexpr std::string_view kLatinNames[] = {
-        "simsun",  "nsimsun",     "simhei",        "microsoftyahei", "microsoftyaheiui",
-        "kaiti",   "kaiti_gb2312", "fangsong",     "fangsong_gb2312", "dengxian",
-        "youyuan", "lisu",        "stsong",        "stheiti",         "stkaiti",
-        "stfangsong", "stxihei",  "microsoftjhenghei", "mingliu",     "pmingliu"};
+        "simsun",         "nsimsun",          "simhei",
+        "microsoftyahei", "microsoftyaheiui", "kaiti",
+        "kaiti_gb2312",   "fangsong",         "fangsong_gb2312",
+        "dengxian",       "youyuan",          "lisu",
+        "stsong",         "stheiti",          "stkaiti",
+        "stfangsong",     "stxihei",          "microsoftjhenghei",
+        "mingliu",        "pmingliu"};
     std::string n = NormalisedName(Utf8FromUtf16(name));
     return std::find(std::begin(kLatinNames), std::end(kLatinNames), n) != std::end(kLatinNames);
 }
@@ -157,7 +161,7 @@ public:
     bool wantBold = false;
     int ascent = 0;
     int descent = 0;
-    std::vector<FaceSlot> slots;       // [0] is the primary face
+    std::vector<FaceSlot> slots;  // [0] is the primary face
     // Fallback faces, sorted on the first missing character. No pattern is kept alive:
     // fontconfig links a pattern to its values by offsets, which leak checkers cannot follow.
     std::string requestedFamily;
@@ -209,7 +213,9 @@ bool EnsureLibraries(Globals& g) {
     return true;
 }
 
-int EmboldenPixels(int height) { return std::max(1, (height + 23) / 24); }
+int EmboldenPixels(int height) {
+    return std::max(1, (height + 23) / 24);
+}
 
 bool FaceIsBold(FT_Face face) {
     if (face->style_flags & FT_STYLE_FLAG_BOLD) return true;
@@ -247,7 +253,8 @@ bool AddSlot(Globals& g, FontFace& font, const std::string& file, int index) {
     FaceSlot slot;
     slot.file = file;
     slot.index = index;
-    slot.emboldenPx = font.wantBold && !FaceIsBold(face.get()) ? EmboldenPixels(font.pixelHeight) : 0;
+    slot.emboldenPx =
+        font.wantBold && !FaceIsBold(face.get()) ? EmboldenPixels(font.pixelHeight) : 0;
     slot.face = std::move(face);
     font.slots.push_back(std::move(slot));
     return true;
@@ -304,7 +311,8 @@ std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int h
     }
     // A Chinese name, or one that is not installed: prefer a face that covers Simplified Chinese.
     if (!match) {
-        if (FcPatternPtr chinese = MakePattern(family, height, weight, true)) match = Match(chinese.get());
+        if (FcPatternPtr chinese = MakePattern(family, height, weight, true))
+            match = Match(chinese.get());
     }
     if (!match) return nullptr;
 
@@ -350,7 +358,8 @@ std::pair<size_t, FT_UInt> FontFace::Resolve(char32_t ch) {
     if (!fallbackSorted) {
         fallbackSorted = true;
         // The name's own order, with Simplified Chinese preferred.
-        if (FcPatternPtr pattern = MakePattern(requestedFamily, pixelHeight, requestedWeight, true)) {
+        if (FcPatternPtr pattern =
+                MakePattern(requestedFamily, pixelHeight, requestedWeight, true)) {
             FcResult result = FcResultNoMatch;
             fallbackSet.reset(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
         }
@@ -359,7 +368,8 @@ std::pair<size_t, FT_UInt> FontFace::Resolve(char32_t ch) {
         for (int i = 0; i < fallbackSet->nfont; ++i) {
             FcPattern* p = fallbackSet->fonts[i];
             FcCharSet* cs = nullptr;
-            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, ch)) {
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch ||
+                !FcCharSetHasChar(cs, ch)) {
                 continue;
             }
             std::string file;
@@ -457,7 +467,8 @@ template <class F>
 void ForEachCodePoint(std::u16string_view s, F&& f) {
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -506,7 +517,8 @@ void Layout(FontFace& font, const Rect& box, std::u16string_view text, uint32_t 
         }
         int64_t baseline = lineTop + font.ascent;
         for (const Glyph* g : line) {
-            if (g->width > 0 && g->height > 0) placed.push_back({g, x + g->left, baseline - g->top});
+            if (g->width > 0 && g->height > 0)
+                placed.push_back({g, x + g->left, baseline - g->top});
             x += g->advance;
         }
         line.clear();
@@ -535,8 +547,10 @@ void Rasterize(const std::vector<Placed>& placed, const Rect& area, uint8_t* cov
     const int64_t stride = area.Width();
     for (const Placed& p : placed) {
         const Glyph& g = *p.glyph;
-        int64_t x0 = std::max<int64_t>(p.x, area.left), x1 = std::min<int64_t>(p.x + g.width, area.right);
-        int64_t y0 = std::max<int64_t>(p.y, area.top), y1 = std::min<int64_t>(p.y + g.height, area.bottom);
+        int64_t x0 = std::max<int64_t>(p.x, area.left),
+                x1 = std::min<int64_t>(p.x + g.width, area.right);
+        int64_t y0 = std::max<int64_t>(p.y, area.top),
+                y1 = std::min<int64_t>(p.y + g.height, area.bottom);
         for (int64_t y = y0; y < y1; ++y) {
             const uint8_t* src = g.bits.data() + (y - p.y) * g.width + (x0 - p.x);
             uint8_t* dst = coverage + (y - area.top) * stride + (x0 - area.left);
@@ -550,7 +564,9 @@ void Rasterize(const std::vector<Placed>& placed, const Rect& area, uint8_t* cov
 }
 
 // x / 255 rounded down, exact for x < 65535 (every blend sum is at most 255 x 255 + 127).
-inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
 
 // The pixels of area the placed ink can reach.
 Rect InkArea(const std::vector<Placed>& placed, const Rect& area) {
@@ -562,8 +578,10 @@ Rect InkArea(const std::vector<Placed>& placed, const Rect& area) {
         b = std::max(b, p.y + p.glyph->height);
     }
     if (l >= r || t >= b) return {};
-    Rect ink{int(std::clamp<int64_t>(l, INT_MIN, INT_MAX)), int(std::clamp<int64_t>(t, INT_MIN, INT_MAX)),
-             int(std::clamp<int64_t>(r, INT_MIN, INT_MAX)), int(std::clamp<int64_t>(b, INT_MIN, INT_MAX))};
+    Rect ink{int(std::clamp<int64_t>(l, INT_MIN, INT_MAX)),
+             int(std::clamp<int64_t>(t, INT_MIN, INT_MAX)),
+             int(std::clamp<int64_t>(r, INT_MIN, INT_MAX)),
+             int(std::clamp<int64_t>(b, INT_MIN, INT_MAX))};
     return Intersect(ink, area);
 }
 
@@ -582,20 +600,35 @@ Font::Font(std::u16string_view face, int height, int weight) {
     }
     if (!EnsureLibraries(g)) return;
     if (g.cache.size() >= kMaxCachedFonts) {
-        std::erase_if(g.cache, [](const auto& e) { return !e.second || e.second.use_count() == 1; });
+        std::erase_if(g.cache,
+                      [](const auto& e) { return !e.second || e.second.use_count() == 1; });
     }
     // A failed match is cached as well, so a missing face is not searched for again.
     m_face = CreateFace(g, key.face, key.height, key.weight);
     g.cache.emplace(std::move(key), m_face);
 }
 
-std::string Font::FamilyName() const { return m_face ? m_face->family : std::string(); }
-std::string Font::FilePath() const { return m_face ? m_face->slots[0].file : std::string(); }
-bool Font::IsSyntheticBold() const { return m_face && m_face->slots[0].emboldenPx > 0; }
-int Font::PixelHeight() const { return m_face ? m_face->pixelHeight : 0; }
-int Font::Ascent() const { return m_face ? m_face->ascent : 0; }
-int Font::Descent() const { return m_face ? m_face->descent : 0; }
-int Font::LineHeight() const { return m_face ? m_face->ascent + m_face->descent : 0; }
+std::string Font::FamilyName() const {
+    return m_face ? m_face->family : std::string();
+}
+std::string Font::FilePath() const {
+    return m_face ? m_face->slots[0].file : std::string();
+}
+bool Font::IsSyntheticBold() const {
+    return m_face && m_face->slots[0].emboldenPx > 0;
+}
+int Font::PixelHeight() const {
+    return m_face ? m_face->pixelHeight : 0;
+}
+int Font::Ascent() const {
+    return m_face ? m_face->ascent : 0;
+}
+int Font::Descent() const {
+    return m_face ? m_face->descent : 0;
+}
+int Font::LineHeight() const {
+    return m_face ? m_face->ascent + m_face->descent : 0;
+}
 
 std::optional<Size> Font::Measure(std::u16string_view text) const {
     if (!m_face) return std::nullopt;
