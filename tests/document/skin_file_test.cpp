@@ -394,6 +394,33 @@ TEST(OpenSkinFile, VerticalCustomImageSharedFromTheHorizontalLayout) {
     EXPECT_EQ(skin.verticalWindow.customImages[0].placement.length, 7);
 }
 
+TEST(OpenSkinFile, CustomPicturesKeepTheirPlaces) {
+    // Pictures whose earlier neighbours were cleared are written alone; reading them back into
+    // the first place would point them at an empty slot and lose them on the next save.
+    SkinDocument skin;
+    SignHeader(skin.header);
+    const std::vector<uint8_t> a = Picture(1), b = Picture(2), c = Picture(3);
+    skin.horizontalWindow.customImages[1].placement = {0, 1, 1, 5, 5};
+    skin.SetSlotData(27, a.data(), static_cast<uint32_t>(a.size()));
+    skin.horizontalSplitWindow.candidateImages[2].placement = {0, 1, 1, 5, 5};
+    skin.SetSlotData(43, b.data(), static_cast<uint32_t>(b.size()));
+    skin.statusBar.customImages[3].placement = {0, 1, 1, 5, 5};
+    skin.SetSlotData(84, c.data(), static_cast<uint32_t>(c.size()));
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(skin.SaveToBytes(file));
+
+    SkinDocument opened;
+    ASSERT_TRUE(opened.OpenFromBytes(file));
+    EXPECT_EQ(opened.horizontalWindow.customImages[1].imageSlot, 27);
+    EXPECT_EQ(opened.horizontalWindow.customImages[0].placement.length, 0);
+    EXPECT_EQ(opened.horizontalSplitWindow.candidateImages[2].imageSlot, 43);
+    EXPECT_EQ(opened.statusBar.customImages[3].placement.length, 5);
+    EXPECT_EQ(SlotBytes(opened, 84), c);
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(opened.SaveToBytes(again));
+    EXPECT_EQ(again, file);
+}
+
 TEST(OpenSkinFile, ResetSlotTakesTheFilesPicture) {
     RichSkin rich;
     SkinDocument skin;
