@@ -56,8 +56,12 @@ void LoadMeasurePaint(benchmark::State& state, bool cold) {
     state.counters["pictures"] = static_cast<double>(skin.pictures.size());
 }
 
-void BM_EngineStatusCold(benchmark::State& state) { LoadMeasurePaint(state, true); }
-void BM_EngineStatusWarm(benchmark::State& state) { LoadMeasurePaint(state, false); }
+void BM_EngineStatusCold(benchmark::State& state) {
+    LoadMeasurePaint(state, true);
+}
+void BM_EngineStatusWarm(benchmark::State& state) {
+    LoadMeasurePaint(state, false);
+}
 
 // The floor: the same PNG files decoded to 8-bit RGBA with libpng's simplified API.
 void BM_DecodeStatusPngsLibpng(benchmark::State& state) {

@@ -15,44 +15,72 @@ std::unique_ptr<IControl> CreateControl(int type, int id) {
     switch (type) {
         // The input window containers and text controls come with the input windows; each is
         // one line here: case N: return std::make_unique<Class>(type, id);
-        case 0: return nullptr;   // CFTCandNormalControl
-        case 1: return nullptr;   // CFTCandPartControl
-        case 2: return nullptr;   // CFTCandPartCompControl
-        case 3: return nullptr;   // CFTCandPartCandControl
-        case 6: return nullptr;   // CFTTextControl
-        case 7: return nullptr;   // CFTTextCompControl
-        case 8: return nullptr;   // CFTTextCandControl
-        case 9: return nullptr;   // CFTCloudTextControl
-        case 10: return nullptr;  // CFTFixTextControl
-        case 18: return nullptr;  // CFTCompTipControl
-        case 19: return nullptr;  // CFTCandTipControl
-        case 4: return std::make_unique<CFTCandSingleControl>(type, id);
-        case 5: return std::make_unique<CFTStateControl>(type, id);
+        case 0:
+            return nullptr;  // CFTCandNormalControl
+        case 1:
+            return nullptr;  // CFTCandPartControl
+        case 2:
+            return nullptr;  // CFTCandPartCompControl
+        case 3:
+            return nullptr;  // CFTCandPartCandControl
+        case 6:
+            return nullptr;  // CFTTextControl
+        case 7:
+            return nullptr;  // CFTTextCompControl
+        case 8:
+            return nullptr;  // CFTTextCandControl
+        case 9:
+            return nullptr;  // CFTCloudTextControl
+        case 10:
+            return nullptr;  // CFTFixTextControl
+        case 18:
+            return nullptr;  // CFTCompTipControl
+        case 19:
+            return nullptr;  // CFTCandTipControl
+        case 4:
+            return std::make_unique<CFTCandSingleControl>(type, id);
+        case 5:
+            return std::make_unique<CFTStateControl>(type, id);
         case 11:
-        case 12: return std::make_unique<CFTButtonControl>(type, id);
-        case 13: return std::make_unique<CFTMutilButtonControl>(type, id);
-        case 14: return std::make_unique<CFTImageControl>(type, id);
-        case 15: return std::make_unique<CFTSplitLineControl>(type, id);
-        default: return nullptr;  // 16, 17 and anything above 19
+        case 12:
+            return std::make_unique<CFTButtonControl>(type, id);
+        case 13:
+            return std::make_unique<CFTMutilButtonControl>(type, id);
+        case 14:
+            return std::make_unique<CFTImageControl>(type, id);
+        case 15:
+            return std::make_unique<CFTSplitLineControl>(type, id);
+        default:
+            return nullptr;  // 16, 17 and anything above 19
     }
 }
 
 size_t RecordSizeForType(int type) {
     switch (type) {
-        case 0: return 48;   // WindowHeader
+        case 0:
+            return 48;  // WindowHeader
         case 1:
         case 2:
-        case 3: return 80;   // SplitWindowHeader (each part reads its half of the whole)
-        case 4: return 44;   // image slot at +36, child count at +40
-        case 5: return 36;   // StatusBarHeader
+        case 3:
+            return 80;  // SplitWindowHeader (each part reads its half of the whole)
+        case 4:
+            return 44;  // image slot at +36, child count at +40
+        case 5:
+            return 36;  // StatusBarHeader
         case 7:
-        case 8: return 156;  // TextAreaRecord
+        case 8:
+            return 156;  // TextAreaRecord
         case 11:
-        case 12: return 84;  // ButtonRecord
-        case 13: return 92;  // MultiStateButtonRecord
-        case 14: return 16;  // ImageRecord
-        case 15: return 32;  // SplitLineRecord
-        default: return 0;   // reads no record
+        case 12:
+            return 84;  // ButtonRecord
+        case 13:
+            return 92;  // MultiStateButtonRecord
+        case 14:
+            return 16;  // ImageRecord
+        case 15:
+            return 32;  // SplitLineRecord
+        default:
+            return 0;  // reads no record
     }
 }
 

@@ -34,15 +34,18 @@ Size StatusSize(IInputSkin& engine) {
 }
 
 // Built-in default status bar width: 35 + 23 per button + 4.
-constexpr int DefaultWidth(int buttons) { return 35 + 23 * buttons + 4; }
+constexpr int DefaultWidth(int buttons) {
+    return 35 + 23 * buttons + 4;
+}
 
 // A temporary install folder and per-user data folder, set through the environment.
 class FacadeTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        m_root = fs::temp_directory_path() / ("kv_engine_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = fs::temp_directory_path() /
+                 ("kv_engine_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "etc/Korvane");
         fs::create_directories(m_root / "data/Korvane/Skin");
@@ -66,9 +69,12 @@ protected:
     }
     void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
-    fs::path UserSkin(const char* name) { return m_root / "data/Korvane/Skin" / (std::string(name) + ".kvskn"); }
+    fs::path UserSkin(const char* name) {
+        return m_root / "data/Korvane/Skin" / (std::string(name) + ".kvskn");
+    }
     fs::path InstalledSkin(const char* name) {
         return m_root / "install/1.9.0.793/Skin" / (std::string(name) + ".kvskn");
     }
@@ -92,9 +98,14 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         int width;
         int fromFile;
     } cases[] = {
-        {"", DefaultWidth(4), 0},        {"missing", DefaultWidth(4), 0}, {"user", 128, 1},
-        {"both", 150, 1},                {"magic", DefaultWidth(4), 0},   {"v3", DefaultWidth(4), 0},
-        {"short", DefaultWidth(4), 0},   {"../user", DefaultWidth(4), 0},
+        {"", DefaultWidth(4), 0},
+        {"missing", DefaultWidth(4), 0},
+        {"user", 128, 1},
+        {"both", 150, 1},
+        {"magic", DefaultWidth(4), 0},
+        {"v3", DefaultWidth(4), 0},
+        {"short", DefaultWidth(4), 0},
+        {"../user", DefaultWidth(4), 0},
     };
     for (const auto& c : cases) {
         CInputSkinImpl engine;
@@ -205,7 +216,8 @@ TEST_F(FacadeTest, GeometryAndMouseOperations) {
     EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 40, 10, 0, &hit), 1);  // button 38
     EXPECT_EQ(hit.command, 21);
     EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit), 1);  // leaving 38
-    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit), 0);  // status's answer
+    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit),
+              0);  // status's answer
     EXPECT_EQ(engine.OnMouse(7, kMsgMouseMove, 0, 0, 0, &hit), 1);
     EXPECT_EQ(engine.Paint(kWindowStatus, nullptr, nullptr), 0);
     EXPECT_EQ(engine.Paint(kWindowStatus, &surface, nullptr), 1);

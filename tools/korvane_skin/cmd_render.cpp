@@ -75,7 +75,8 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--new" || a == "--default") {
-            if (!setSource(a == "--new" ? Source::New : Source::Default)) return "give one skin only";
+            if (!setSource(a == "--new" ? Source::New : Source::Default))
+                return "give one skin only";
         } else if (a == "--installed") {
             if (!hasValue) return "--installed needs a skin name";
             if (!setSource(Source::Installed)) return "give one skin only";
@@ -100,7 +101,8 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
             o.file = a;
         }
     }
-    if (o.source == Source::None) return "no skin given (FILE.kvskn, --new, --default or --installed NAME)";
+    if (o.source == Source::None)
+        return "no skin given (FILE.kvskn, --new, --default or --installed NAME)";
     if (!o.status) return "nothing to draw (--status)";
     if (o.output.empty()) return "missing -o OUT.png";
     if (o.installedName.size() >= sizeof(kv::engine::SkinSettings{}.installedSkinName)) {
