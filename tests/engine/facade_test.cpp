@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "document/skin_document.h"
 #include "engine/document_link.h"
@@ -52,10 +54,21 @@ protected:
         fs::create_directories(m_root / "install/1.9.0.793/Skin");
         std::ofstream(m_root / "etc/Korvane/Korvane.conf")
             << "InstallDir=" << (m_root / "install").string() << "\nVersion=1.9.0.793\n";
+        for (const char* name : {"XDG_CONFIG_DIRS", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(name);
+            m_savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         ::setenv("XDG_CONFIG_DIRS", (m_root / "etc").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     }
     void TearDown() override {
+        for (const auto& [name, value] : m_savedEnv) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
         fs::remove_all(m_root);
         EngineTest::TearDown();
     }
@@ -79,6 +92,7 @@ protected:
         return m_root / "install/1.9.0.793/Skin" / (std::string(name) + ".kvskn");
     }
     fs::path m_root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnv;
 };
 
 TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
@@ -114,6 +128,21 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         EXPECT_EQ(StatusSize(engine).cx, c.width) << "'" << c.name << "'";
         EXPECT_EQ(EngineResources::Get().LoadedFromFile(), c.fromFile) << "'" << c.name << "'";
         engine.ReleaseSkin();
+    }
+}
+
+TEST_F(FacadeTest, SkinFileWithPicturesInAnUnknownPlaceLoadsButDrawsNothing) {
+    std::vector<uint8_t> file = SkinFile();
+    file[8] = 2;  // imagesInBlob
+    Write(UserSkin("images2"), file);
+    CInputSkinImpl engine;
+    const SkinSettings s = Settings(0x407, "images2");
+    engine.Initialize(nullptr, &s);
+    EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
+    gfx::Surface surface(128, 27);
+    EXPECT_EQ(engine.Paint(kWindowStatus, &surface, nullptr), 0);
+    for (int y = 0; y < 27; ++y) {
+        for (int x = 0; x < 128; ++x) ASSERT_EQ(surface.Pixel(x, y), 0u);
     }
 }
 
