@@ -1,0 +1,298 @@
+// The skin image: a directory of 12-byte entries, then layouts 0, 1, 2, 3, 6, 5 and the packed
+// picture files, back to back. Building decides which optional elements and pictures are present.
+#include <cstring>
+#include <new>
+
+#include "document/skin_document.h"
+
+namespace kv::document {
+
+namespace {
+
+// Appends child entries with running offsets.
+struct ChildWriter {
+    ChildEntry* entries;
+    uint32_t capacity;
+    uint32_t count;
+    uint32_t dataSize;
+
+    void Append(uint16_t id, uint16_t type) {
+        if (count >= capacity) return;  // cannot happen: every layout has a place per element
+        const uint32_t size = RecordSizeOfType(type);
+        entries[count++] = {id, type, dataSize, size};
+        dataSize += size;
+    }
+};
+
+// Custom pictures are present while their slot is included and the record has a size; an
+// absent one also loses its slot's inclusion.
+void AddCustomImages(ChildWriter& w, ImageRecord* records, bool* included, int firstSlot,
+                     uint16_t firstId) {
+    for (int i = 0; i < 5; ++i) {
+        ImageRecord& r = records[i];
+        const int slot = firstSlot + i;
+        if (included[slot] && r.placement.length != 0 && r.placement.width != 0) {
+            r.imageSlot = slot;
+            w.Append(static_cast<uint16_t>(firstId + i), kTypeImage);
+        } else {
+            included[slot] = false;
+        }
+    }
+}
+
+void PrepareSingleWindow(SingleWindowLayout& l, bool splitLine, bool toolbox, bool toolboxImage,
+                         bool* included, int firstCustomSlot) {
+    std::memset(l.children, 0, sizeof l.children);
+    std::memcpy(l.children, l.baseChildren, sizeof l.baseChildren);
+    ChildWriter w{l.children, 11, l.baseChildCount, l.baseDataSize};
+    if (splitLine) {
+        l.splitLine.grid.stretchMode = 0;
+        l.splitLine.thicknessA = 1;
+        l.splitLine.thicknessB = 1;
+        l.splitLine.imageSlot = kNoImage;
+        w.Append(2, kTypeSplitLine);
+        included[18] = true;
+    }
+    if (toolbox && toolboxImage) {
+        l.toolbox.imageSlot = 25;
+        w.Append(5, kTypeImage);
+    }
+    AddCustomImages(w, l.customImages, included, firstCustomSlot, 6);
+    l.header.childCount = w.count;
+    l.childDataSize = w.dataSize;
+}
+
+void PrepareSplitWindow(SplitWindowLayout& l, bool toolbox, bool toolboxImage, bool* included,
+                        int firstCompositionSlot, int firstCandidateSlot) {
+    std::memset(l.children, 0, sizeof l.children);
+    std::memcpy(l.children, l.baseChildren, sizeof l.baseChildren);
+    ChildWriter w{l.children, 15, l.baseChildCountA, l.baseDataSize};
+    if (toolbox && toolboxImage) {
+        l.toolbox.imageSlot = 25;
+        w.Append(13, kTypeImage);
+    }
+    AddCustomImages(w, l.compositionImages, included, firstCompositionSlot, 14);
+    const uint32_t countA = w.count;
+    w.Append(19, kTypeCandidateList);
+    w.Append(20, kTypePageButton);
+    w.Append(21, kTypePageButton);
+    AddCustomImages(w, l.candidateImages, included, firstCandidateSlot, 22);
+    l.header.compositionChildCount = countA;
+    l.header.candidateChildCount = w.count - countA;
+    l.childDataSize = w.dataSize;
+}
+
+void PrepareStatusBar(StatusBarLayout& s, bool* enabled, bool* included) {
+    std::memset(s.children, 0, sizeof s.children);
+    std::memcpy(s.children, s.baseChildren, sizeof s.baseChildren);
+    ChildWriter w{s.children, 17, 11, s.baseDataSize};
+    for (int k = 0; k < 5; ++k) {
+        ImageRecord& r = s.customImages[k];
+        const int slot = 81 + k;
+        const bool present =
+            included[slot] && r.placement.length != 0 && r.placement.width != 0;
+        if (present) {
+            r.imageSlot = slot;
+            w.Append(static_cast<uint16_t>(49 + k), kTypeImage);
+        } else {
+            included[slot] = false;
+        }
+        enabled[49 + k - kFirstStatusElement] = present;
+    }
+    // Keep the entries of switched-on elements and close the gaps.
+    uint32_t kept = 0;
+    uint32_t offset = 0;
+    for (uint32_t i = 0; i < w.count; ++i) {
+        const ChildEntry e = s.children[i];
+        if (e.id < kFirstStatusElement || e.id >= kFirstStatusElement + kStatusElementCount ||
+            !enabled[e.id - kFirstStatusElement])
+            continue;
+        const uint32_t size = RecordSizeOfType(e.controlType);
+        s.children[kept++] = {e.id, e.controlType, offset, size};
+        offset += size;
+    }
+    for (uint32_t i = kept; i < 17; ++i) s.children[i] = {};
+    s.header.childCount = kept;
+    s.childDataSize = offset;
+    for (int id = 38; id <= 48; ++id) {
+        if (enabled[id - kFirstStatusElement]) continue;
+        for (int slot : StatusElementSlots(id)) included[slot] = false;
+    }
+}
+
+uint32_t SizeOf(const SingleWindowLayout& l) {
+    return kWindowHeaderSize + kEntrySize * l.header.childCount + l.childDataSize;
+}
+uint32_t SizeOf(const SplitWindowLayout& l) {
+    return kSplitWindowHeaderSize +
+           kEntrySize * (l.header.compositionChildCount + l.header.candidateChildCount) +
+           l.childDataSize;
+}
+uint32_t SizeOf(const StatusBarLayout& s) {
+    return kStatusBarHeaderSize + kEntrySize * s.header.childCount + s.childDataSize;
+}
+
+class Writer {
+public:
+    explicit Writer(uint8_t* out) : m_out(out) {}
+    void Put(const void* bytes, size_t size) {
+        std::memcpy(m_out, bytes, size);
+        m_out += size;
+    }
+    template <typename T>
+    void Put(const T& record) {
+        Put(&record, sizeof record);
+    }
+
+private:
+    uint8_t* m_out;
+};
+
+void WriteChildren(Writer& out, const ChildEntry* children, uint32_t count) {
+    out.Put(children, count * sizeof(ChildEntry));
+}
+
+const void* SingleWindowRecord(const SingleWindowLayout& l, uint16_t id) {
+    switch (id) {
+        case 0: return &l.rightButton;
+        case 1: return &l.leftButton;
+        case 2: return &l.splitLine;
+        case 3: return &l.composition;
+        case 4: return &l.candidates;
+        case 5: return &l.toolbox;
+        default: return id >= 6 && id <= 10 ? &l.customImages[id - 6] : nullptr;
+    }
+}
+
+const void* SplitWindowRecord(const SplitWindowLayout& l, uint16_t id) {
+    switch (id) {
+        case 12: return &l.composition;
+        case 13: return &l.toolbox;
+        case 19: return &l.candidates;
+        case 20: return &l.rightButton;
+        case 21: return &l.leftButton;
+        default:
+            if (id >= 14 && id <= 18) return &l.compositionImages[id - 14];
+            if (id >= 22 && id <= 26) return &l.candidateImages[id - 22];
+            return nullptr;
+    }
+}
+
+const void* StatusRecord(const StatusBarLayout& s, uint16_t id) {
+    if (const auto* m = s.MultiState(id)) return m;
+    if (const auto* b = s.Single(id)) return b;
+    if (id >= 49 && id <= 53) return &s.customImages[id - 49];
+    return nullptr;
+}
+
+template <typename Layout, typename Lookup>
+void WriteRecords(Writer& out, const Layout& l, const ChildEntry* children, uint32_t count,
+                  Lookup lookup) {
+    for (uint32_t i = 0; i < count; ++i) out.Put(lookup(l, children[i].id), children[i].size);
+}
+
+// Slots 0..6 name layouts in the directory, so they are never packed as pictures.
+constexpr int kFirstPictureSlot = 7;
+
+}  // namespace
+
+int SkinDocument::BuildSkinBlob(int windowMode) {
+    if (reuseLastBlob && m_lastBlob) {
+        // The count the blob was built with: after an open the header holds the file's count,
+        // which does not describe this blob.
+        return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), m_lastBlobCount) : 1;
+    }
+
+    const bool toolboxImage = imageSlots[25].HoldsData();
+    slotIncluded[18] = false;
+    PrepareSingleWindow(horizontalWindow, splitLineEnabled[0], toolboxShown[0], toolboxImage,
+                        slotIncluded, 26);
+    PrepareSingleWindow(verticalWindow, splitLineEnabled[1], toolboxShown[2], toolboxImage,
+                        slotIncluded, 31);
+    PrepareSplitWindow(horizontalSplitWindow, toolboxShown[1], toolboxImage, slotIncluded, 36, 41);
+    PrepareSplitWindow(verticalSplitWindow, toolboxShown[3], toolboxImage, slotIncluded, 46, 51);
+    PrepareStatusBar(statusBar, statusElementEnabled, slotIncluded);
+
+    directory = {};
+    auto append = [this](uint16_t index, uint16_t kind, uint32_t size) {
+        directory.entries[directory.count++] = {index, kind, directory.dataSize, size};
+        directory.dataSize += size;
+    };
+    append(0, 0, SizeOf(horizontalWindow));
+    append(1, 0, SizeOf(verticalWindow));
+    append(2, 0, SizeOf(horizontalSplitWindow));
+    append(3, 0, SizeOf(verticalSplitWindow));
+    append(6, 0, SizeOf(statusBar));
+    append(5, 0, kCloudImageSize);
+    const uint32_t layoutBytes = directory.dataSize;
+
+    uint64_t pictureBytes = 0;
+    int pictureCount = 0;
+    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
+        if (slotIncluded[slot] && imageSlots[slot].HoldsData()) {
+            pictureBytes += imageSlots[slot].size;
+            ++pictureCount;
+        }
+    }
+    // A skin image past 4 GiB cannot be described by the directory; build it without pictures,
+    // as when the pictures do not fit in memory.
+    uint64_t total = kEntrySize * (6ull + pictureCount) + layoutBytes + pictureBytes;
+    bool withPictures = total <= UINT32_MAX;
+    if (!withPictures) total = kEntrySize * 6ull + layoutBytes;
+
+    // The engine copies what it keeps, so the previous buffer can be reused when it fits.
+    const size_t needed = static_cast<size_t>(total);
+    if (!m_lastBlob || m_lastBlobCapacity < needed || m_lastBlobCapacity > 2 * needed + 65536) {
+        m_lastBlob.reset();
+        m_lastBlobSize = 0;
+        m_lastBlobCount = 0;
+        m_lastBlobCapacity = 0;
+        auto* bytes = new (std::nothrow) uint8_t[needed];
+        if (!bytes && withPictures) {
+            withPictures = false;
+            total = kEntrySize * 6ull + layoutBytes;
+            bytes = new (std::nothrow) uint8_t[static_cast<size_t>(total)];
+        }
+        if (!bytes) return 0;
+        m_lastBlob.reset(bytes);
+        m_lastBlobCapacity = static_cast<size_t>(total);
+    }
+
+    if (withPictures) {
+        for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
+            if (slotIncluded[slot] && imageSlots[slot].HoldsData()) {
+                append(static_cast<uint16_t>(slot), 1, imageSlots[slot].size);
+            }
+        }
+    }
+    header.entryCount = directory.count;
+    header.blobSize = static_cast<uint32_t>(kEntrySize * directory.count + directory.dataSize);
+    m_lastBlobSize = header.blobSize;
+    m_lastBlobCount = directory.count;
+
+    Writer out(m_lastBlob.get());
+    out.Put(directory.entries, directory.count * sizeof(DirectoryEntry));
+    for (const SingleWindowLayout* l : {&horizontalWindow, &verticalWindow}) {
+        out.Put(l->header);
+        WriteChildren(out, l->children, l->header.childCount);
+        WriteRecords(out, *l, l->children, l->header.childCount, SingleWindowRecord);
+    }
+    for (const SplitWindowLayout* l : {&horizontalSplitWindow, &verticalSplitWindow}) {
+        const uint32_t count = l->header.compositionChildCount + l->header.candidateChildCount;
+        out.Put(l->header);
+        WriteChildren(out, l->children, count);
+        WriteRecords(out, *l, l->children, count, SplitWindowRecord);
+    }
+    out.Put(statusBar.header);
+    WriteChildren(out, statusBar.children, statusBar.header.childCount);
+    WriteRecords(out, statusBar, statusBar.children, statusBar.header.childCount, StatusRecord);
+    out.Put(cloudImages);
+    for (uint32_t i = 6; i < directory.count; ++i) {
+        const ImageSlot& s = imageSlots[directory.entries[i].index];
+        out.Put(s.data, s.size);
+    }
+
+    return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), directory.count) : 1;
+}
+
+}  // namespace kv::document

@@ -1,0 +1,146 @@
+#include "engine/decode_cache.h"
+
+#include <cstring>
+
+#include "image/image.h"
+
+namespace kv::engine {
+
+namespace {
+
+// A fast 64-bit content hash (8 bytes per step, multiply-xorshift mixing); collisions only cost
+// a byte comparison.
+uint64_t HashBytes(std::span<const uint8_t> bytes) {
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = 0x243F6A8885A308D3ull ^ (bytes.size() * kMul);
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t v;
+        std::memcpy(&v, bytes.data() + i, 8);
+        h = (h ^ (v * kMul)) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    for (size_t k = 0; i < bytes.size(); ++i, ++k) tail |= uint64_t(bytes[i]) << (8 * k);
+    h = (h ^ (tail * kMul)) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
+Bitmap FromImage(const image::Image& img) {
+    Bitmap bm;
+    bm.width = img.Width();
+    bm.height = img.Height();
+    const size_t n = static_cast<size_t>(bm.width) * static_cast<size_t>(bm.height);
+    bm.pixels.resize(n);
+    if (img.BitsPerPixel() == 24 && !img.ColourKey()) {
+        const uint8_t* s = img.Samples();
+        const std::vector<uint8_t>& alpha = img.Opacity();
+        const bool hasAlpha = alpha.size() == n;
+        for (size_t i = 0; i < n; ++i, s += 3) {
+            const uint32_t a = hasAlpha ? alpha[i] : 255u;
+            bm.pixels[i] = a << 24 | uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2];
+        }
+        return bm;
+    }
+    for (int y = 0; y < bm.height; ++y) {
+        for (int x = 0; x < bm.width; ++x) {
+            const image::Pixel p = img.GetPixel(x, y);
+            bm.pixels[static_cast<size_t>(y) * bm.width + x] =
+                uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+        }
+    }
+    return bm;
+}
+
+}  // namespace
+
+std::shared_ptr<const Bitmap> DecodeBitmap(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return nullptr;
+    std::optional<image::Image> img = image::DecodeMemory(bytes, image::Format::Png);
+    if (!img || !img->IsValid()) img = image::DecodeMemory(bytes, image::Format::Bmp);
+    if (!img || !img->IsValid()) return nullptr;
+    return std::make_shared<const Bitmap>(FromImage(*img));
+}
+
+std::shared_ptr<const Bitmap> DecodeCache::Find(uint64_t hash, std::span<const uint8_t> bytes,
+                                                int64_t tint, bool* found) {
+    auto [it, end] = m_index.equal_range(hash);
+    for (; it != end; ++it) {
+        Entry& e = *it->second;
+        if (e.tint != tint || e.bytes.size() != bytes.size() ||
+            std::memcmp(e.bytes.data(), bytes.data(), bytes.size()) != 0) {
+            continue;
+        }
+        m_lru.splice(m_lru.begin(), m_lru, it->second);
+        *found = true;
+        return e.bitmap;
+    }
+    *found = false;
+    return nullptr;
+}
+
+void DecodeCache::Insert(uint64_t hash, std::span<const uint8_t> bytes, int64_t tint,
+                         std::shared_ptr<const Bitmap> bitmap) {
+    Entry e;
+    e.hash = hash;
+    e.tint = tint;
+    e.bytes.assign(bytes.begin(), bytes.end());
+    e.cost = bytes.size() + (bitmap ? bitmap->pixels.size() * 4 : 0) + 64;
+    e.bitmap = std::move(bitmap);
+    m_used += e.cost;
+    m_lru.push_front(std::move(e));
+    m_index.emplace(hash, m_lru.begin());
+    // Evict the least recently used pictures beyond the budget, but always keep the newest.
+    while (m_used > m_budget && m_lru.size() > 1) {
+        auto last = std::prev(m_lru.end());
+        auto [it, end] = m_index.equal_range(last->hash);
+        for (; it != end; ++it) {
+            if (it->second == last) {
+                m_index.erase(it);
+                break;
+            }
+        }
+        m_used -= last->cost;
+        m_lru.erase(last);
+    }
+}
+
+std::shared_ptr<const Bitmap> DecodeCache::Get(std::span<const uint8_t> bytes, int64_t tint) {
+    if (bytes.empty()) return nullptr;
+    const uint64_t hash = HashBytes(bytes);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool found = false;
+    std::shared_ptr<const Bitmap> bm = Find(hash, bytes, tint, &found);
+    if (found) return bm;
+
+    std::shared_ptr<const Bitmap> plain;
+    if (tint >= 0) {
+        plain = Find(hash, bytes, -1, &found);
+    }
+    if (!found) {
+        ++m_decodes;
+        plain = DecodeBitmap(bytes);
+        Insert(hash, bytes, -1, plain);
+    }
+    if (tint < 0 || !plain) return plain;
+
+    auto tinted = std::make_shared<Bitmap>(*plain);
+    const uint32_t rgb = static_cast<uint32_t>(tint) & 0x00FFFFFFu;
+    for (uint32_t& p : tinted->pixels) p = (p & 0xFF000000u) | rgb;
+    Insert(hash, bytes, tint, tinted);
+    return tinted;
+}
+
+uint64_t DecodeCache::DecodeCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_decodes;
+}
+
+void DecodeCache::Clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lru.clear();
+    m_index.clear();
+    m_used = 0;
+}
+
+}  // namespace kv::engine
