@@ -1,7 +1,6 @@
 #include "document/skin_document.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -14,23 +13,6 @@ namespace kv::document {
 namespace {
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
-
-constexpr int kSlots38[] = {62, 63, 64};
-constexpr int kSlots39[] = {65, 66};
-constexpr int kSlots40[] = {67, 68};
-constexpr int kSlots41[] = {69};
-constexpr int kSlots42[] = {70, 71};
-constexpr int kSlots43[] = {72};
-constexpr int kSlots44[] = {73};
-constexpr int kSlots45[] = {74};
-constexpr int kSlots46[] = {75, 76};
-constexpr int kSlots47[] = {77, 78};
-constexpr int kSlots48[] = {79};
-
-const std::array<std::span<const int>, 11> kStatusSlots = {
-    kSlots38, kSlots39, kSlots40, kSlots41, kSlots42, kSlots43,
-    kSlots44, kSlots45, kSlots46, kSlots47, kSlots48,
-};
 
 void SetTextArea(TextAreaRecord& r, uint16_t top, uint16_t bottom, uint16_t left, uint16_t right,
                  std::u16string_view latinFace, uint32_t colour) {
@@ -234,10 +216,6 @@ int StatusElementOfKey(int key) {
     return -1;
 }
 
-std::span<const int> StatusElementSlots(int elementId) {
-    if (elementId < 38 || elementId > 48) return {};
-    return kStatusSlots[static_cast<size_t>(elementId - 38)];
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -331,8 +309,8 @@ void SkinDocument::ResetToNewSkin() {
 bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
     if (!ValidSlot(slot)) return false;
     ImageSlot& s = imageSlots[slot];
-    s.sourcePath = path;
-    s.buffer.reset();
+    m_slotPaths[slot] = path;
+    m_slotBuffers[slot].reset();
     s.data = nullptr;
     s.size = 0;
     s.owned = true;
@@ -344,8 +322,8 @@ bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
     auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(length));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.get()), length)) return true;
-    s.buffer = std::move(bytes);
-    s.data = s.buffer.get();
+    m_slotBuffers[slot] = std::move(bytes);
+    s.data = m_slotBuffers[slot].get();
     s.size = static_cast<uint32_t>(length);
     return true;
 }
@@ -353,25 +331,26 @@ bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
 bool SkinDocument::SetSlotData(int slot, const uint8_t* bytes, uint32_t size) {
     if (!ValidSlot(slot)) return false;
     ImageSlot& s = imageSlots[slot];
-    std::unique_ptr<uint8_t[]> previous = std::move(s.buffer);
+    std::unique_ptr<uint8_t[]> previous = std::move(m_slotBuffers[slot]);
     const uint8_t* previousEnd = previous ? s.data + s.size : nullptr;
     s.data = bytes;
     s.size = bytes ? size : 0;
     s.owned = false;
-    s.sourcePath.clear();
+    m_slotPaths[slot].clear();
     // Bytes taken from the slot's own buffer keep that buffer alive.
-    if (previous && bytes >= previous.get() && bytes < previousEnd) s.buffer = std::move(previous);
+    if (previous && bytes >= previous.get() && bytes < previousEnd)
+        m_slotBuffers[slot] = std::move(previous);
     return true;
 }
 
 void SkinDocument::LoadDefaultSlotImage(int slot) {
     if (!ValidSlot(slot)) return;
     ImageSlot& s = imageSlots[slot];
-    s.sourcePath.clear();
+    m_slotPaths[slot].clear();
     s.owned = false;
     const auto bytes = DefaultSlotImage(slot);
     if (!bytes.empty()) {
-        s.buffer.reset();
+        m_slotBuffers[slot].reset();
         s.data = bytes.data();
         s.size = static_cast<uint32_t>(bytes.size());
     }
@@ -390,36 +369,36 @@ void SkinDocument::ResetSlot(int slot) {
         return;
     }
     ImageSlot& s = imageSlots[slot];
-    s.buffer.reset();
+    m_slotBuffers[slot].reset();
     s.data = nullptr;
     s.size = 0;
     LoadDefaultSlotImage(slot);
 }
 
 void SkinDocument::ReleaseOwnedImages() {
-    for (ImageSlot& s : imageSlots) {
-        s.buffer.reset();
-        s.data = nullptr;
+    for (int i = 0; i < kSlotCount; ++i) {
+        m_slotBuffers[i].reset();
+        imageSlots[i].data = nullptr;
         // A slot without bytes must not claim a size: the serializer copies `size` bytes.
-        s.size = 0;
+        imageSlots[i].size = 0;
     }
 }
 
 void SkinDocument::ResetImageTable() {
     for (int i = 0; i < kSlotCount; ++i) {
         ImageSlot& s = imageSlots[i];
-        s.buffer.reset();
+        m_slotBuffers[i].reset();
         s.data = nullptr;
         s.size = 0;
         s.owned = false;
-        s.sourcePath.clear();
+        m_slotPaths[i].clear();
         LoadDefaultSlotImage(i);
     }
 }
 
 std::string SkinDocument::GetSlotPath(int slot) const {
     if (!ValidSlot(slot)) return {};
-    return imageSlots[slot].sourcePath;
+    return m_slotPaths[slot];
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -267,7 +267,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
-        temporary = (folder / ("." + target.filename().string() + suffix)).string();
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += suffix;
+        temporary = (folder / name).string();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }

@@ -34,7 +34,7 @@ TEST(NewSkin, SlotTableAndFlags) {
         for (int slot = e.first; slot <= e.last; ++slot) {
             const ImageSlot& s = skin.imageSlots[slot];
             EXPECT_FALSE(s.owned) << slot;
-            EXPECT_TRUE(s.sourcePath.empty()) << slot;
+            EXPECT_EQ(skin.GetSlotPath(slot), "") << slot;
             if (e.width == 0) {
                 EXPECT_FALSE(s.HoldsData()) << "slot " << slot << " should be empty";
                 continue;
