@@ -109,8 +109,12 @@ void BM_BuildSkinBlobDefaultFloor(benchmark::State& state) {
     SkinDocument skin;
     CopyLoop(state, skin);
 }
-void BM_BuildSkinBlobHeavy(benchmark::State& state) { BuildLoop(state, Heavy().skin); }
-void BM_BuildSkinBlobHeavyFloor(benchmark::State& state) { CopyLoop(state, Heavy().skin); }
+void BM_BuildSkinBlobHeavy(benchmark::State& state) {
+    BuildLoop(state, Heavy().skin);
+}
+void BM_BuildSkinBlobHeavyFloor(benchmark::State& state) {
+    CopyLoop(state, Heavy().skin);
+}
 
 void BM_SaveHeavySkin(benchmark::State& state) {
     std::vector<uint8_t> file;
@@ -141,5 +145,6 @@ BENCHMARK(BM_BuildSkinBlobHeavyFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveHeavySkin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHeavySkin)->Unit(benchmark::kMillisecond);
 
-KV_BENCH_RATIO(blob_default_vs_copy, "BM_BuildSkinBlobDefault", "BM_BuildSkinBlobDefaultFloor", 3.0);
+KV_BENCH_RATIO(blob_default_vs_copy, "BM_BuildSkinBlobDefault", "BM_BuildSkinBlobDefaultFloor",
+               3.0);
 KV_BENCH_RATIO(blob_heavy_vs_copy, "BM_BuildSkinBlobHeavy", "BM_BuildSkinBlobHeavyFloor", 3.0);

@@ -92,8 +92,7 @@ void PrepareStatusBar(StatusBarLayout& s, bool* enabled, bool* included) {
     for (int k = 0; k < 5; ++k) {
         ImageRecord& r = s.customImages[k];
         const int slot = 81 + k;
-        const bool present =
-            included[slot] && r.placement.length != 0 && r.placement.width != 0;
+        const bool present = included[slot] && r.placement.length != 0 && r.placement.width != 0;
         if (present) {
             r.imageSlot = slot;
             w.Append(static_cast<uint16_t>(49 + k), kTypeImage);
@@ -161,23 +160,35 @@ void WriteChildren(Writer& out, const ChildEntry* children, uint32_t count) {
 
 const void* SingleWindowRecord(const SingleWindowLayout& l, uint16_t id) {
     switch (id) {
-        case 0: return &l.rightButton;
-        case 1: return &l.leftButton;
-        case 2: return &l.splitLine;
-        case 3: return &l.composition;
-        case 4: return &l.candidates;
-        case 5: return &l.toolbox;
-        default: return id >= 6 && id <= 10 ? &l.customImages[id - 6] : nullptr;
+        case 0:
+            return &l.rightButton;
+        case 1:
+            return &l.leftButton;
+        case 2:
+            return &l.splitLine;
+        case 3:
+            return &l.composition;
+        case 4:
+            return &l.candidates;
+        case 5:
+            return &l.toolbox;
+        default:
+            return id >= 6 && id <= 10 ? &l.customImages[id - 6] : nullptr;
     }
 }
 
 const void* SplitWindowRecord(const SplitWindowLayout& l, uint16_t id) {
     switch (id) {
-        case 12: return &l.composition;
-        case 13: return &l.toolbox;
-        case 19: return &l.candidates;
-        case 20: return &l.rightButton;
-        case 21: return &l.leftButton;
+        case 12:
+            return &l.composition;
+        case 13:
+            return &l.toolbox;
+        case 19:
+            return &l.candidates;
+        case 20:
+            return &l.rightButton;
+        case 21:
+            return &l.leftButton;
         default:
             if (id >= 14 && id <= 18) return &l.compositionImages[id - 14];
             if (id >= 22 && id <= 26) return &l.candidateImages[id - 22];
@@ -200,13 +211,25 @@ void WriteRecords(Writer& out, const Layout& l, const ChildEntry* children, uint
         // Fixed sizes let the compiler copy records inline instead of calling memcpy.
         switch (children[i].controlType) {
             case kTypeCompositionText:
-            case kTypeCandidateList: out.PutFixed<kTextAreaSize>(record); break;
+            case kTypeCandidateList:
+                out.PutFixed<kTextAreaSize>(record);
+                break;
             case kTypeSingleButton:
-            case kTypePageButton: out.PutFixed<kButtonSize>(record); break;
-            case kTypeMultiStateButton: out.PutFixed<kMultiStateButtonSize>(record); break;
-            case kTypeImage: out.PutFixed<kImageRecordSize>(record); break;
-            case kTypeSplitLine: out.PutFixed<kSplitLineSize>(record); break;
-            default: out.Put(record, children[i].size); break;
+            case kTypePageButton:
+                out.PutFixed<kButtonSize>(record);
+                break;
+            case kTypeMultiStateButton:
+                out.PutFixed<kMultiStateButtonSize>(record);
+                break;
+            case kTypeImage:
+                out.PutFixed<kImageRecordSize>(record);
+                break;
+            case kTypeSplitLine:
+                out.PutFixed<kSplitLineSize>(record);
+                break;
+            default:
+                out.Put(record, children[i].size);
+                break;
         }
     }
 }

@@ -12,7 +12,9 @@ namespace kv::document {
 
 namespace {
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+bool ValidSlot(int slot) {
+    return slot >= 0 && slot < kSlotCount;
+}
 
 void SetTextArea(TextAreaRecord& r, uint16_t top, uint16_t bottom, uint16_t left, uint16_t right,
                  std::u16string_view latinFace, uint32_t colour) {
@@ -36,7 +38,8 @@ void SetButton(ButtonRecord& b, uint32_t anchor, int16_t x, int16_t y, uint16_t 
     SetFixedText(b.tipText, u"帮助");
 }
 
-void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y, std::initializer_list<int> slots) {
+void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y,
+                   std::initializer_list<int> slots) {
     b.placement = {0, x, y, 22, 22};
     int i = 0;
     for (int s : slots) b.imageSlot[i++] = s;
@@ -44,7 +47,9 @@ void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y, std::initial
     SetFixedText(b.tipText, u"帮助");
 }
 
-void SetStretch(NineGrid& g) { g = {0, 4, 7, 4, 4}; }
+void SetStretch(NineGrid& g) {
+    g = {0, 4, 7, 4, 4};
+}
 
 void DefaultSingleWindow(SingleWindowLayout& w, bool vertical) {
     w.header.textAnchorX = 0;
@@ -168,13 +173,20 @@ MultiStateButtonRecord* StatusBarLayout::MultiState(int id) {
 }
 const MultiStateButtonRecord* StatusBarLayout::MultiState(int id) const {
     switch (id) {
-        case 38: return &imeMode;
-        case 39: return &fullWidth;
-        case 40: return &punctuation;
-        case 42: return &account;
-        case 46: return &pinyinScheme;
-        case 47: return &simplifiedTraditional;
-        default: return nullptr;
+        case 38:
+            return &imeMode;
+        case 39:
+            return &fullWidth;
+        case 40:
+            return &punctuation;
+        case 42:
+            return &account;
+        case 46:
+            return &pinyinScheme;
+        case 47:
+            return &simplifiedTraditional;
+        default:
+            return nullptr;
     }
 }
 ButtonRecord* StatusBarLayout::Single(int id) {
@@ -182,12 +194,18 @@ ButtonRecord* StatusBarLayout::Single(int id) {
 }
 const ButtonRecord* StatusBarLayout::Single(int id) const {
     switch (id) {
-        case 41: return &softKeyboard;
-        case 43: return &skinPanel;
-        case 44: return &symbolPanel;
-        case 45: return &search;
-        case 48: return &settings;
-        default: return nullptr;
+        case 41:
+            return &softKeyboard;
+        case 43:
+            return &skinPanel;
+        case 44:
+            return &symbolPanel;
+        case 45:
+            return &search;
+        case 48:
+            return &settings;
+        default:
+            return nullptr;
     }
 }
 Placement* StatusBarLayout::ElementPlacement(int id) {
@@ -215,7 +233,6 @@ int StatusElementOfKey(int key) {
     if (key >= 81 && key <= 85) return 49 + (key - 81);
     return -1;
 }
-
 
 // ---------------------------------------------------------------------------------------------
 
@@ -421,13 +438,26 @@ bool SkinDocument::GetBackgroundStretch(int backgroundId, uint16_t& left, uint16
                                         uint16_t& top, uint16_t& bottom) const {
     const NineGrid* g = nullptr;
     switch (backgroundId) {
-        case 9: g = &horizontalWindow.header.background; break;
-        case 10: g = &verticalWindow.header.background; break;
-        case 11: g = &horizontalSplitWindow.header.compositionBackground; break;
-        case 12: g = &horizontalSplitWindow.header.candidateBackground; break;
-        case 13: g = &verticalSplitWindow.header.compositionBackground; break;
-        case 14: g = &verticalSplitWindow.header.candidateBackground; break;
-        default: return false;
+        case 9:
+            g = &horizontalWindow.header.background;
+            break;
+        case 10:
+            g = &verticalWindow.header.background;
+            break;
+        case 11:
+            g = &horizontalSplitWindow.header.compositionBackground;
+            break;
+        case 12:
+            g = &horizontalSplitWindow.header.candidateBackground;
+            break;
+        case 13:
+            g = &verticalSplitWindow.header.compositionBackground;
+            break;
+        case 14:
+            g = &verticalSplitWindow.header.candidateBackground;
+            break;
+        default:
+            return false;
     }
     left = g->stretchLeft;
     right = g->stretchRight;

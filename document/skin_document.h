@@ -155,9 +155,9 @@ public:
     bool reuseLastBlob = false;
     bool slotIncluded[kSlotCount];
     bool statusElementEnabled[kStatusElementCount];  // ids 38..54
-    bool splitLineEnabled[2];  // horizontal, vertical one-window layout
-    bool toolboxShown[4];      // one-window horizontal, split horizontal, one-window vertical,
-                               // split vertical
+    bool splitLineEnabled[2];                        // horizontal, vertical one-window layout
+    bool toolboxShown[4];  // one-window horizontal, split horizontal, one-window vertical,
+                           // split vertical
     bool openedFromFile = false;
 
     // ---- defaults and slots ----
