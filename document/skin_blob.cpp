@@ -109,9 +109,8 @@ void PrepareStatusBar(StatusBarLayout& s, bool* enabled, bool* included) {
         if (e.id < kFirstStatusElement || e.id >= kFirstStatusElement + kStatusElementCount ||
             !enabled[e.id - kFirstStatusElement])
             continue;
-        const uint32_t size = RecordSizeOfType(e.controlType);
-        s.children[kept++] = {e.id, e.controlType, offset, size};
-        offset += size;
+        s.children[kept++] = {e.id, e.controlType, offset, e.size};
+        offset += e.size;
     }
     s.header.childCount = kept;
     s.childDataSize = offset;
