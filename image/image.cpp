@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include "image/codec.h"
 
 namespace kv::image {
+
+// Surfaces hold blue, green, red, opacity bytes; pixels are built as little-endian words.
+static_assert(std::endian::native == std::endian::little, "BGRA words assume little endian");
 
 namespace detail {
 
@@ -57,44 +61,42 @@ inline int NearestSource(int64_t d, int src, int dst) {
 enum DrawMode : unsigned { kCopy = 0, kAlpha = 1, kKey = 2 };
 
 // One destination row. Templated so that the format and opacity decisions are made once per
-// call, not per pixel.
+// call, not per pixel. Pixels are handled as 32-bit BGRA words; the blend works on red and
+// blue together, which is exact because src*a + dst*(255-a) never exceeds 16 bits.
 template <bool kPalette, unsigned kMode, bool kScaled>
 inline void DrawRow(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, const int* xmap,
                     int srcX0, int count, const uint32_t* lut, int key) {
     for (int i = 0; i < count; ++i, dst += 4) {
         const int sx = kScaled ? xmap[i] : srcX0 + i;
-        uint32_t a = 255;
         if constexpr ((kMode & kKey) != 0) {
             if (src[sx] == key) continue;
         }
+        uint32_t a = 255;
         if constexpr ((kMode & kAlpha) != 0) {
             a = alpha[sx];
             if (a == 0) continue;
         }
-        uint32_t b, g, r;
+        uint32_t word;
         if constexpr (kPalette) {
-            const uint32_t w = lut[src[sx]];
-            b = w & 0xFF;
-            g = (w >> 8) & 0xFF;
-            r = (w >> 16) & 0xFF;
+            word = lut[src[sx]];
         } else {
             const uint8_t* p = src + 3 * static_cast<size_t>(sx);
-            r = p[0];
-            g = p[1];
-            b = p[2];
+            word = static_cast<uint32_t>(p[2]) | (static_cast<uint32_t>(p[1]) << 8) |
+                   (static_cast<uint32_t>(p[0]) << 16) | 0xFF000000u;
         }
         if ((kMode & kAlpha) == 0 || a == 255) {
-            dst[0] = static_cast<uint8_t>(b);
-            dst[1] = static_cast<uint8_t>(g);
-            dst[2] = static_cast<uint8_t>(r);
-            dst[3] = 255;
-        } else {
-            const uint32_t na = 255 - a;
-            dst[0] = static_cast<uint8_t>((b * a + dst[0] * na) >> 8);
-            dst[1] = static_cast<uint8_t>((g * a + dst[1] * na) >> 8);
-            dst[2] = static_cast<uint8_t>((r * a + dst[2] * na) >> 8);
-            dst[3] = static_cast<uint8_t>(dst[3] + (((255u - dst[3]) * a) >> 8));
+            std::memcpy(dst, &word, 4);
+            continue;
         }
+        uint32_t d;
+        std::memcpy(&d, dst, 4);
+        const uint32_t na = 255 - a;
+        const uint32_t rb = (((word & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu;
+        const uint32_t g = (((word & 0x0000FF00u) * a + (d & 0x0000FF00u) * na) >> 8) & 0x0000FF00u;
+        const uint32_t da = d >> 24;
+        const uint32_t oa = da + (((255u - da) * a) >> 8);
+        const uint32_t out = rb | g | (oa << 24);
+        std::memcpy(dst, &out, 4);
     }
 }
 

@@ -166,6 +166,31 @@ TEST(ImageDraw, BlendsByTheOpacityRule) {
     }
 }
 
+TEST(ImageDraw, BlendIsExactForEveryOpacity) {
+    // A row with every opacity, drawn over extremes of source and surface values.
+    for (uint8_t sv : {0, 1, 128, 254, 255}) {
+        for (uint8_t dv : {0, 77, 255}) {
+            const Image src = test::MakeRgb(256, 1, true, [&](int x, int) {
+                return Pixel{sv, static_cast<uint8_t>(255 - sv), sv, static_cast<uint8_t>(x)};
+            });
+            std::vector<uint8_t> surface(256 * 4, dv);
+            BgraTarget t{surface.data(), 256, 1, 256 * 4, 0, 0, 256, 1};
+            src.DrawInto(t, 0, 0, 256, 1);
+            for (uint32_t a = 0; a < 256; ++a) {
+                const uint8_t* p = surface.data() + 4 * a;
+                auto mix = [&](uint32_t s) {
+                    return a == 0 ? dv : a == 255 ? s : (s * a + dv * (255 - a)) / 256;
+                };
+                const uint32_t oa = a == 0 ? dv : a == 255 ? 255 : dv + (255 - dv) * a / 256;
+                ASSERT_EQ(p[0], mix(sv)) << int(sv) << " " << int(dv) << " " << a;
+                ASSERT_EQ(p[1], mix(255 - sv)) << int(sv) << " " << int(dv) << " " << a;
+                ASSERT_EQ(p[2], mix(sv)) << int(sv) << " " << int(dv) << " " << a;
+                ASSERT_EQ(p[3], oa) << int(sv) << " " << int(dv) << " " << a;
+            }
+        }
+    }
+}
+
 TEST(ImageDraw, ScalesNearestPixelAndStaysInClip) {
     const Image src = Gradient(4, 3, false);
     const int sw = 12, sh = 10;
