@@ -31,6 +31,8 @@ struct DecodeLimits {
 };
 
 namespace detail {
+struct ImageAccess;  // the decoders' back door, see codec.h
+
 // Leaves new elements uninitialised, so decoders that write every sample skip a memset.
 template <typename T>
 struct DefaultInitAllocator : std::allocator<T> {
@@ -121,6 +123,7 @@ public:
 
 private:
     friend void PasteAt(Image& canvas, const Image& source, int x);
+    friend struct detail::ImageAccess;
 
     int m_width = 0;
     int m_height = 0;
