@@ -205,7 +205,7 @@ Pixel Image::GetPixel(int x, int y) const {
             return p;
         }
     }
-    if (!m_opacity.empty()) p.a = m_opacity[at];
+    if (HasOpacity()) p.a = m_opacity[at];
     return p;
 }
 
@@ -220,7 +220,7 @@ Image Image::Resample(int width, int height) const {
     if (!out.IsValid()) return out;
     out.m_palette = m_palette;
     out.m_colourKey = m_colourKey;
-    if (!m_opacity.empty()) out.m_opacity.resize(static_cast<size_t>(width) * height);
+    if (HasOpacity()) out.m_opacity.resize(static_cast<size_t>(width) * height);
 
     std::vector<int> xmap(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) xmap[x] = NearestSource(x, m_width, width);
@@ -234,7 +234,7 @@ Image Image::Resample(int width, int height) const {
         } else {
             for (int x = 0; x < width; ++x) dst[x] = src[xmap[x]];
         }
-        if (!m_opacity.empty()) {
+        if (HasOpacity()) {
             const uint8_t* sa = m_opacity.data() + static_cast<size_t>(sy) * m_width;
             uint8_t* da = out.m_opacity.data() + static_cast<size_t>(y) * width;
             for (int x = 0; x < width; ++x) da[x] = sa[xmap[x]];
@@ -260,7 +260,7 @@ Image Image::Crop(int left, int top, int right, int bottom) const {
                     m_samples.data() + static_cast<size_t>(top + y) * RowBytes() + bpp * left,
                     out.RowBytes());
     }
-    if (!m_opacity.empty()) {
+    if (HasOpacity()) {
         out.m_opacity.resize(static_cast<size_t>(out.m_width) * out.m_height);
         for (int y = 0; y < out.m_height; ++y) {
             std::memcpy(out.m_opacity.data() + static_cast<size_t>(y) * out.m_width,
@@ -301,7 +301,7 @@ void Image::DrawInto(const BgraTarget& t, int x, int y, int width, int height) c
     if (palette) lut = PaletteWords(m_palette);
 
     unsigned mode = kCopy;
-    if (!m_opacity.empty()) mode |= kAlpha;
+    if (HasOpacity()) mode |= kAlpha;
     if (palette && m_colourKey && *m_colourKey >= 0 && *m_colourKey < 256) mode |= kKey;
 
     DrawJob j;
@@ -314,7 +314,7 @@ void Image::DrawInto(const BgraTarget& t, int x, int y, int width, int height) c
     j.srcX0 = static_cast<int>(x0 - x);
     j.samples = m_samples.data();
     j.rowBytes = RowBytes();
-    j.alpha = m_opacity.empty() ? nullptr : m_opacity.data();
+    j.alpha = HasOpacity() ? m_opacity.data() : nullptr;
     j.width = m_width;
     j.lut = lut.data();
     j.key = (mode & kKey) != 0 ? *m_colourKey : -1;
@@ -353,19 +353,19 @@ void PasteAt(Image& canvas, const Image& source, int x) {
 
     const bool srcPalette = source.m_bpp != 24;
     const bool srcKey = srcPalette && source.m_colourKey.has_value();
-    const bool srcAlpha = !source.m_opacity.empty();
+    const bool srcAlpha = source.HasOpacity();
     const size_t pixels = static_cast<size_t>(canvas.m_width) * canvas.m_height;
 
     // A source that carries transparency gives the canvas a plane. Pixels that earlier pastes
     // wrote stay opaque; everything else starts transparent.
-    if ((srcAlpha || srcKey) && canvas.m_opacity.empty()) {
+    if ((srcAlpha || srcKey) && !canvas.HasOpacity()) {
         if (canvas.m_written.size() == pixels)
             canvas.m_opacity = std::move(canvas.m_written);
         else
             canvas.m_opacity.assign(pixels, 0);
         canvas.m_written.clear();
     }
-    const bool dstPlane = !canvas.m_opacity.empty();
+    const bool dstPlane = canvas.HasOpacity();
     if (!dstPlane && canvas.m_written.size() != pixels) canvas.m_written.assign(pixels, 0);
     uint8_t* coverage = dstPlane ? canvas.m_opacity.data() : canvas.m_written.data();
 

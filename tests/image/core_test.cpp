@@ -42,6 +42,17 @@ TEST(ImageMake, RefusesBadSizes) {
     EXPECT_TRUE(Image::Make(30000, 1, 24).IsValid());
 }
 
+TEST(ImageOpacity, PlaneOfTheWrongSizeCountsAsNone) {
+    Image img = Gradient(4, 3, false);
+    img.MutableOpacity().assign(5, 0);  // a caller's mistake must not lead outside the plane
+    EXPECT_FALSE(img.HasOpacity());
+    EXPECT_EQ(img.GetPixel(3, 2).a, 255);
+    std::vector<uint8_t> surface(8 * 8 * 4, 0);
+    img.DrawInto(BgraTarget{surface.data(), 8, 8, 32, 0, 0, 8, 8}, 0, 0, 8, 8);
+    EXPECT_EQ(surface[4 * 63 + 3], 255);
+    EXPECT_FALSE(img.Resample(2, 2).HasOpacity());
+}
+
 TEST(ImageResample, SameSizeIsAnIdenticalCopy) {
     const Image src = Gradient(6, 4, true);
     const Image copy = src.Resample(6, 4);
