@@ -91,6 +91,16 @@ public:
         m_row[m_col++] = v;
         if (m_col == m_row.size()) Flush();
     }
+    // Takes up to n pixels stored backwards in reversed[n - 1] ... reversed[0]; returns how
+    // many it took (it stops at the end of a row).
+    size_t PutReversed(const uint8_t* reversed, size_t n) {
+        const size_t take = std::min(n, m_row.size() - m_col);
+        uint8_t* d = m_row.data() + m_col;
+        for (size_t i = 0; i < take; ++i) d[i] = reversed[n - 1 - i];
+        m_col += take;
+        if (m_col == m_row.size()) Flush();
+        return take;
+    }
     // Writes the pixels of the current row gathered so far.
     void Flush() {
         if (m_col == 0 || Done()) return;
@@ -98,11 +108,9 @@ public:
         const int64_t n = std::min<int64_t>(static_cast<int64_t>(m_col), m_screenW - m_left);
         if (y < m_screenH && n > 0)
             std::copy(m_row.begin(), m_row.begin() + n, m_screen + static_cast<size_t>(y * m_screenW + m_left));
-        for (size_t i = 0; i < m_col; ++i) m_maxIndex = std::max<int>(m_maxIndex, m_row[i]);
         m_col = 0;
         ++m_rowIndex;
     }
-    int MaxIndex() const { return m_maxIndex; }
 
 private:
     uint8_t* m_screen;
@@ -111,13 +119,14 @@ private:
     const std::vector<int>& m_rowOf;
     size_t m_col = 0;
     size_t m_rowIndex = 0;
-    int m_maxIndex = 0;
 };
 
 // Decodes LZW codes into the sink until the frame is full. Stops at the end code, at an
 // invalid code or when the data runs out; pixels not reached keep their value. Every code is
 // read from the input and emits at most 4096 pixels, so the loop always ends.
-void DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
+// Returns the largest index it can have produced: every output byte is the root literal of
+// some code, so tracking the roots is enough.
+int DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
     std::array<uint16_t, kTableSize> prefix{};
@@ -131,13 +140,14 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
     int codeSize = minCodeSize + 1;
     int next = clear + 2;
     int prev = -1;
+    int maxRoot = 0;
     uint32_t bits = 0;
     int nbits = 0;
 
     while (!out.Done()) {
         while (nbits < codeSize) {
             uint8_t b = 0;
-            if (!s.Next(b)) return;
+            if (!s.Next(b)) return maxRoot;
             bits |= static_cast<uint32_t>(b) << nbits;
             nbits += 8;
         }
@@ -151,9 +161,10 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
             prev = -1;
             continue;
         }
-        if (code == end) return;
+        if (code == end) return maxRoot;
         if (prev < 0) {
-            if (code >= clear) return;  // the first code after a clear must be a literal
+            if (code >= clear) return maxRoot;  // the first code after a clear must be a literal
+            maxRoot = std::max(maxRoot, code);
             out.Put(static_cast<uint8_t>(code));
             prev = code;
             continue;
@@ -167,7 +178,7 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
             stack[depth++] = first[prev];
             cur = prev;
         } else {
-            return;  // not a code the encoder could have sent
+            return maxRoot;  // not a code the encoder could have sent
         }
         while (cur >= clear) {
             stack[depth++] = suffix[cur];
@@ -175,7 +186,8 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
         }
         stack[depth++] = static_cast<uint8_t>(cur);
         const uint8_t head = static_cast<uint8_t>(cur);
-        while (depth > 0 && !out.Done()) out.Put(stack[--depth]);
+        maxRoot = std::max(maxRoot, cur);
+        while (depth > 0 && !out.Done()) depth -= out.PutReversed(stack.data(), depth);
 
         if (next < kTableSize) {
             prefix[next] = static_cast<uint16_t>(prev);
@@ -186,6 +198,7 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
         }
         prev = code;
     }
+    return maxRoot;
 }
 
 std::vector<Rgb> ReadTable(const ByteReader& in, size_t p, size_t entries) {
@@ -303,10 +316,10 @@ std::optional<Image> DecodeGif(std::span<const uint8_t> bytes, const DecodeLimit
     }
     RowSink sink(samples, width, height, left, top, fw, rowOf);
     SubBlockStream stream(in, p);
-    DecodeLzw(stream, minCodeSize, sink);
+    const int maxRoot = DecodeLzw(stream, minCodeSize, sink);
     sink.Flush();
     if (!stream.Finish()) return std::nullopt;  // the file ends inside the frame
-    const int maxIndex = std::max<int>(fill, sink.MaxIndex());
+    const int maxIndex = std::max<int>(fill, maxRoot);
 
     // Depth from the table size, widened when the data uses indices past it.
     const int bpp = std::max(BitsFor(static_cast<int>(table.size())), BitsFor(maxIndex + 1));
