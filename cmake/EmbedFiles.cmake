@@ -4,27 +4,43 @@
 #
 # adds to <target> a generated .cpp defining
 #   std::span<const kv::assets::EmbeddedFile> <ns>::<fn>();
-# (assets/embedded_file.h), one entry per file, sorted by file name. The .cpp is regenerated
-# whenever one of the files changes. The same script runs in script mode to write the .cpp.
+# (assets/embedded_file.h), one entry per file, sorted by file name. The files' bytes lie back
+# to back in one array, in the order given, so files used together can be stored together.
+# The .cpp is regenerated whenever one of the files changes. The same script runs in script
+# mode to write the .cpp.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   # cmake -DOUT=... -DNAMESPACE=... -DFUNCTION=... -DFILES=a|b|c -P EmbedFiles.cmake
   string(REPLACE "|" ";" FILES "${FILES}")
-  set(arrays "")
-  set(entries "")
-  set(index 0)
+  set(bytes "")
+  set(keyed "")
+  set(offset 0)
   foreach(file IN LISTS FILES)
     get_filename_component(name ${file} NAME)
     file(READ ${file} hex HEX)
-    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-    string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){24})" "\\1\n    " bytes "${bytes}")
-    string(APPEND arrays "alignas(8) const uint8_t kFile${index}[] = {\n    ${bytes}\n};\n")
-    string(APPEND entries "        {\"${name}\", {kFile${index}, sizeof kFile${index}}},\n")
-    math(EXPR index "${index} + 1")
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    string(APPEND bytes "${hex}")
+    list(APPEND keyed "${name}|${offset}|${size}")
+    math(EXPR offset "${offset} + ${size}")
   endforeach()
-  if(index EQUAL 0)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){24})" "\\1\n    " bytes "${bytes}")
+  # The table is sorted by name for lookups; the bytes stay in the order given.
+  list(SORT keyed)
+  set(entries "")
+  foreach(k IN LISTS keyed)
+    string(REPLACE "|" ";" parts "${k}")
+    list(GET parts 0 name)
+    list(GET parts 1 at)
+    list(GET parts 2 size)
+    string(APPEND entries "        {\"${name}\", {kBytes + ${at}, ${size}}},\n")
+  endforeach()
+  if(offset EQUAL 0)
     set(body "    return {};\n")
+    set(arrays "")
   else()
+    set(arrays "alignas(64) const uint8_t kBytes[] = {\n    ${bytes}\n};\n")
     set(body "    static const EmbeddedFile files[] = {\n${entries}    };\n    return files;\n")
   endif()
   file(WRITE ${OUT}.tmp
@@ -44,26 +60,13 @@ set(KV_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(kv_embed_files target)
   cmake_parse_arguments(ARG "" "NAMESPACE;FUNCTION" "FILES" ${ARGN})
-  set(files ${ARG_FILES})
-  # Sorted by file name, so lookups can search the table.
-  set(keyed "")
-  foreach(f IN LISTS files)
-    get_filename_component(n ${f} NAME)
-    list(APPEND keyed "${n}|${f}")
-  endforeach()
-  list(SORT keyed)
-  set(sorted "")
-  foreach(k IN LISTS keyed)
-    string(REGEX REPLACE "^[^|]*\\|" "" f "${k}")
-    list(APPEND sorted ${f})
-  endforeach()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${ARG_FUNCTION}.cpp)
-  string(REPLACE ";" "|" files_arg "${sorted}")
+  string(REPLACE ";" "|" files_arg "${ARG_FILES}")
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DNAMESPACE=${ARG_NAMESPACE} -DFUNCTION=${ARG_FUNCTION}
             "-DFILES=${files_arg}" -P ${KV_EMBED_SCRIPT}
-    DEPENDS ${sorted} ${KV_EMBED_SCRIPT}
+    DEPENDS ${ARG_FILES} ${KV_EMBED_SCRIPT}
     COMMENT "Embedding ${ARG_FUNCTION} (${target})"
     VERBATIM)
   target_sources(${target} PRIVATE ${out})

@@ -5,6 +5,7 @@
 namespace kv::document {
 
 std::string_view DefaultSlotImageName(int slot) {
+    // clang-format off
     switch (slot) {
         case 9: case 10: case 11: case 12: case 13: case 14: case 15:
             return "panel_window.png";
@@ -36,6 +37,7 @@ std::string_view DefaultSlotImageName(int slot) {
         case 79: return "status_settings.png";
         default: return {};
     }
+    // clang-format on
 }
 
 std::span<const uint8_t> DefaultSlotImage(int slot) {

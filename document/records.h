@@ -13,8 +13,8 @@ namespace kv::document {
 static_assert(std::endian::native == std::endian::little,
               "records are copied byte for byte to and from little-endian files");
 
-inline constexpr int kSlotCount = 102;      // image slots 0..101
-inline constexpr int32_t kNoImage = 102;    // image index meaning "plain arrow / plain line"
+inline constexpr int kSlotCount = 102;    // image slots 0..101
+inline constexpr int32_t kNoImage = 102;  // image index meaning "plain arrow / plain line"
 inline constexpr uint32_t kSkinMagic = 0x0815B506;
 
 struct Placement {
@@ -50,9 +50,9 @@ struct ChildEntry {
 };
 
 struct DirectoryEntry {
-    uint16_t index;  // layout number or image slot
-    uint16_t kind;   // 0 layout, 1 image
-    uint32_t offset; // from the start of the data area
+    uint16_t index;   // layout number or image slot
+    uint16_t kind;    // 0 layout, 1 image
+    uint32_t offset;  // from the start of the data area
     uint32_t size;
 };
 
@@ -200,18 +200,24 @@ enum ControlType : uint16_t {
 constexpr uint32_t RecordSizeOfType(uint16_t type) {
     switch (type) {
         case kTypeCompositionText:
-        case kTypeCandidateList: return kTextAreaSize;
+        case kTypeCandidateList:
+            return kTextAreaSize;
         case kTypeSingleButton:
-        case kTypePageButton: return kButtonSize;
-        case kTypeMultiStateButton: return kMultiStateButtonSize;
-        case kTypeImage: return kImageRecordSize;
-        case kTypeSplitLine: return kSplitLineSize;
-        default: return 0;
+        case kTypePageButton:
+            return kButtonSize;
+        case kTypeMultiStateButton:
+            return kMultiStateButtonSize;
+        case kTypeImage:
+            return kImageRecordSize;
+        case kTypeSplitLine:
+            return kSplitLineSize;
+        default:
+            return 0;
     }
 }
 
-#define KV_RECORD(T, size)                                                          \
-    static_assert(sizeof(T) == (size), #T " size");                                 \
+#define KV_RECORD(T, size)                                                         \
+    static_assert(sizeof(T) == (size), #T " size");                                \
     static_assert(std::is_standard_layout_v<T> && std::is_trivially_copyable_v<T>, \
                   #T " must be a plain record")
 

@@ -1,7 +1,13 @@
 // The skin image: a directory of 12-byte entries, then layouts 0, 1, 2, 3, 6, 5 and the packed
 // picture files, back to back. Building decides which optional elements and pictures are present.
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "document/skin_document.h"
 
@@ -42,7 +48,6 @@ void AddCustomImages(ChildWriter& w, ImageRecord* records, bool* included, int f
 
 void PrepareSingleWindow(SingleWindowLayout& l, bool splitLine, bool toolbox, bool toolboxImage,
                          bool* included, int firstCustomSlot) {
-    std::memset(l.children, 0, sizeof l.children);
     std::memcpy(l.children, l.baseChildren, sizeof l.baseChildren);
     ChildWriter w{l.children, 11, l.baseChildCount, l.baseDataSize};
     if (splitLine) {
@@ -64,7 +69,6 @@ void PrepareSingleWindow(SingleWindowLayout& l, bool splitLine, bool toolbox, bo
 
 void PrepareSplitWindow(SplitWindowLayout& l, bool toolbox, bool toolboxImage, bool* included,
                         int firstCompositionSlot, int firstCandidateSlot) {
-    std::memset(l.children, 0, sizeof l.children);
     std::memcpy(l.children, l.baseChildren, sizeof l.baseChildren);
     ChildWriter w{l.children, 15, l.baseChildCountA, l.baseDataSize};
     if (toolbox && toolboxImage) {
@@ -83,14 +87,12 @@ void PrepareSplitWindow(SplitWindowLayout& l, bool toolbox, bool toolboxImage, b
 }
 
 void PrepareStatusBar(StatusBarLayout& s, bool* enabled, bool* included) {
-    std::memset(s.children, 0, sizeof s.children);
     std::memcpy(s.children, s.baseChildren, sizeof s.baseChildren);
     ChildWriter w{s.children, 17, 11, s.baseDataSize};
     for (int k = 0; k < 5; ++k) {
         ImageRecord& r = s.customImages[k];
         const int slot = 81 + k;
-        const bool present =
-            included[slot] && r.placement.length != 0 && r.placement.width != 0;
+        const bool present = included[slot] && r.placement.length != 0 && r.placement.width != 0;
         if (present) {
             r.imageSlot = slot;
             w.Append(static_cast<uint16_t>(49 + k), kTypeImage);
@@ -107,11 +109,9 @@ void PrepareStatusBar(StatusBarLayout& s, bool* enabled, bool* included) {
         if (e.id < kFirstStatusElement || e.id >= kFirstStatusElement + kStatusElementCount ||
             !enabled[e.id - kFirstStatusElement])
             continue;
-        const uint32_t size = RecordSizeOfType(e.controlType);
-        s.children[kept++] = {e.id, e.controlType, offset, size};
-        offset += size;
+        s.children[kept++] = {e.id, e.controlType, offset, e.size};
+        offset += e.size;
     }
-    for (uint32_t i = kept; i < 17; ++i) s.children[i] = {};
     s.header.childCount = kept;
     s.childDataSize = offset;
     for (int id = 38; id <= 48; ++id) {
@@ -141,7 +141,12 @@ public:
     }
     template <typename T>
     void Put(const T& record) {
-        Put(&record, sizeof record);
+        PutFixed<sizeof(T)>(&record);
+    }
+    template <size_t N>
+    void PutFixed(const void* bytes) {
+        std::memcpy(m_out, bytes, N);
+        m_out += N;
     }
 
 private:
@@ -154,23 +159,35 @@ void WriteChildren(Writer& out, const ChildEntry* children, uint32_t count) {
 
 const void* SingleWindowRecord(const SingleWindowLayout& l, uint16_t id) {
     switch (id) {
-        case 0: return &l.rightButton;
-        case 1: return &l.leftButton;
-        case 2: return &l.splitLine;
-        case 3: return &l.composition;
-        case 4: return &l.candidates;
-        case 5: return &l.toolbox;
-        default: return id >= 6 && id <= 10 ? &l.customImages[id - 6] : nullptr;
+        case 0:
+            return &l.rightButton;
+        case 1:
+            return &l.leftButton;
+        case 2:
+            return &l.splitLine;
+        case 3:
+            return &l.composition;
+        case 4:
+            return &l.candidates;
+        case 5:
+            return &l.toolbox;
+        default:
+            return id >= 6 && id <= 10 ? &l.customImages[id - 6] : nullptr;
     }
 }
 
 const void* SplitWindowRecord(const SplitWindowLayout& l, uint16_t id) {
     switch (id) {
-        case 12: return &l.composition;
-        case 13: return &l.toolbox;
-        case 19: return &l.candidates;
-        case 20: return &l.rightButton;
-        case 21: return &l.leftButton;
+        case 12:
+            return &l.composition;
+        case 13:
+            return &l.toolbox;
+        case 19:
+            return &l.candidates;
+        case 20:
+            return &l.rightButton;
+        case 21:
+            return &l.leftButton;
         default:
             if (id >= 14 && id <= 18) return &l.compositionImages[id - 14];
             if (id >= 22 && id <= 26) return &l.candidateImages[id - 22];
@@ -188,11 +205,92 @@ const void* StatusRecord(const StatusBarLayout& s, uint16_t id) {
 template <typename Layout, typename Lookup>
 void WriteRecords(Writer& out, const Layout& l, const ChildEntry* children, uint32_t count,
                   Lookup lookup) {
-    for (uint32_t i = 0; i < count; ++i) out.Put(lookup(l, children[i].id), children[i].size);
+    for (uint32_t i = 0; i < count; ++i) {
+        const void* record = lookup(l, children[i].id);
+        // Fixed sizes let the compiler copy records inline instead of calling memcpy.
+        switch (children[i].controlType) {
+            case kTypeCompositionText:
+            case kTypeCandidateList:
+                out.PutFixed<kTextAreaSize>(record);
+                break;
+            case kTypeSingleButton:
+            case kTypePageButton:
+                out.PutFixed<kButtonSize>(record);
+                break;
+            case kTypeMultiStateButton:
+                out.PutFixed<kMultiStateButtonSize>(record);
+                break;
+            case kTypeImage:
+                out.PutFixed<kImageRecordSize>(record);
+                break;
+            case kTypeSplitLine:
+                out.PutFixed<kSplitLineSize>(record);
+                break;
+            default:
+                out.Put(record, children[i].size);
+                break;
+        }
+    }
 }
 
 // Slots 0..6 name layouts in the directory, so they are never packed as pictures.
 constexpr int kFirstPictureSlot = 7;
+
+// The pictures to pack, in slot order.
+struct PictureList {
+    uint8_t slot[kSlotCount];
+    const uint8_t* data[kSlotCount];
+    uint32_t size[kSlotCount];
+    int count = 0;
+    uint64_t bytes = 0;
+
+    void Add(int s, const ImageSlot& image) {
+        if (!image.data) return;  // a size without bytes is nothing to pack
+        slot[count] = static_cast<uint8_t>(s);
+        data[count] = image.data;
+        size[count] = image.size;
+        ++count;
+        bytes += image.size;
+    }
+};
+
+// Collects the slots from 7 on that are included and hold bytes. This scan of every slot is
+// the largest part of a build besides copying, so it looks at 16 slots at a time where SSE2 is
+// there; the result is the same as the plain loop's.
+void ListPictures(const ImageSlot* slots, const bool* included, PictureList& list) {
+    int slot = kFirstPictureSlot;
+#if defined(__SSE2__)
+    static_assert(sizeof(ImageSlot) == 16 && offsetof(ImageSlot, size) == 8);
+    static_assert(sizeof(bool) == 1);
+    // Six blocks of 16 cover slots 6..101 exactly; slot 6 is masked off.
+    static_assert(kSlotCount - (kFirstPictureSlot - 1) == 6 * 16);
+    const __m128i zero = _mm_setzero_si128();
+    unsigned mask = 0xFFFEu;
+    for (slot = kFirstPictureSlot - 1; slot + 16 <= kSlotCount; slot += 16) {
+        __m128i empty[4];
+        for (int q = 0; q < 4; ++q) {
+            const auto* p = reinterpret_cast<const __m128i*>(slots + slot + 4 * q);
+            const __m128i ab = _mm_unpackhi_epi32(_mm_loadu_si128(p), _mm_loadu_si128(p + 1));
+            const __m128i cd = _mm_unpackhi_epi32(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3));
+            empty[q] = _mm_cmpeq_epi32(_mm_unpacklo_epi64(ab, cd), zero);  // size 0
+        }
+        const __m128i none = _mm_packs_epi16(_mm_packs_epi32(empty[0], empty[1]),
+                                             _mm_packs_epi32(empty[2], empty[3]));
+        const __m128i excluded = _mm_cmpeq_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(included + slot)), zero);
+        unsigned bits =
+            ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(none, excluded))) & mask;
+        mask = 0xFFFFu;
+        for (; bits != 0; bits &= bits - 1) {
+            const int s = slot + std::countr_zero(bits);
+            list.Add(s, slots[s]);
+        }
+    }
+#endif
+    for (; slot < kSlotCount; ++slot) {
+        if (included[slot] && slots[slot].size != 0) list.Add(slot, slots[slot]);
+    }
+}
 
 }  // namespace
 
@@ -213,7 +311,10 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     PrepareSplitWindow(verticalSplitWindow, toolboxShown[3], toolboxImage, slotIncluded, 46, 51);
     PrepareStatusBar(statusBar, statusElementEnabled, slotIncluded);
 
-    directory = {};
+    // Only the first `count` entries mean anything; clearing the rest would cost more than
+    // the build itself on a small skin.
+    directory.count = 0;
+    directory.dataSize = 0;
     auto append = [this](uint16_t index, uint16_t kind, uint32_t size) {
         directory.entries[directory.count++] = {index, kind, directory.dataSize, size};
         directory.dataSize += size;
@@ -226,14 +327,12 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     append(5, 0, kCloudImageSize);
     const uint32_t layoutBytes = directory.dataSize;
 
-    uint64_t pictureBytes = 0;
-    int pictureCount = 0;
-    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
-        if (slotIncluded[slot] && imageSlots[slot].HoldsData()) {
-            pictureBytes += imageSlots[slot].size;
-            ++pictureCount;
-        }
-    }
+    // Kept in locals: the copies below write through byte pointers, which would otherwise make
+    // the compiler reload every document field after each copy.
+    PictureList pictures;
+    ListPictures(imageSlots, slotIncluded, pictures);
+    const int pictureCount = pictures.count;
+    const uint64_t pictureBytes = pictures.bytes;
     // A skin image past 4 GiB cannot be described by the directory; build it without pictures,
     // as when the pictures do not fit in memory.
     uint64_t total = kEntrySize * (6ull + pictureCount) + layoutBytes + pictureBytes;
@@ -259,11 +358,7 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     }
 
     if (withPictures) {
-        for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
-            if (slotIncluded[slot] && imageSlots[slot].HoldsData()) {
-                append(static_cast<uint16_t>(slot), 1, imageSlots[slot].size);
-            }
-        }
+        for (int i = 0; i < pictureCount; ++i) append(pictures.slot[i], 1, pictures.size[i]);
     }
     header.entryCount = directory.count;
     header.blobSize = static_cast<uint32_t>(kEntrySize * directory.count + directory.dataSize);
@@ -287,9 +382,18 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     WriteChildren(out, statusBar.children, statusBar.header.childCount);
     WriteRecords(out, statusBar, statusBar.children, statusBar.header.childCount, StatusRecord);
     out.Put(cloudImages);
-    for (uint32_t i = 6; i < directory.count; ++i) {
-        const ImageSlot& s = imageSlots[directory.entries[i].index];
-        out.Put(s.data, s.size);
+    if (withPictures) {
+        // Pictures that lie back to back in memory (an opened file's, the built-in ones) are
+        // copied as one run.
+        int i = 0;
+        while (i < pictureCount) {
+            const uint8_t* run = pictures.data[i];
+            size_t runSize = pictures.size[i];
+            for (++i; i < pictureCount && pictures.data[i] == run + runSize; ++i) {
+                runSize += pictures.size[i];
+            }
+            out.Put(run, runSize);
+        }
     }
 
     return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), directory.count) : 1;

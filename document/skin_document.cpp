@@ -1,7 +1,6 @@
 #include "document/skin_document.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -13,24 +12,9 @@ namespace kv::document {
 
 namespace {
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
-
-constexpr int kSlots38[] = {62, 63, 64};
-constexpr int kSlots39[] = {65, 66};
-constexpr int kSlots40[] = {67, 68};
-constexpr int kSlots41[] = {69};
-constexpr int kSlots42[] = {70, 71};
-constexpr int kSlots43[] = {72};
-constexpr int kSlots44[] = {73};
-constexpr int kSlots45[] = {74};
-constexpr int kSlots46[] = {75, 76};
-constexpr int kSlots47[] = {77, 78};
-constexpr int kSlots48[] = {79};
-
-const std::array<std::span<const int>, 11> kStatusSlots = {
-    kSlots38, kSlots39, kSlots40, kSlots41, kSlots42, kSlots43,
-    kSlots44, kSlots45, kSlots46, kSlots47, kSlots48,
-};
+bool ValidSlot(int slot) {
+    return slot >= 0 && slot < kSlotCount;
+}
 
 void SetTextArea(TextAreaRecord& r, uint16_t top, uint16_t bottom, uint16_t left, uint16_t right,
                  std::u16string_view latinFace, uint32_t colour) {
@@ -54,7 +38,8 @@ void SetButton(ButtonRecord& b, uint32_t anchor, int16_t x, int16_t y, uint16_t 
     SetFixedText(b.tipText, u"帮助");
 }
 
-void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y, std::initializer_list<int> slots) {
+void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y,
+                   std::initializer_list<int> slots) {
     b.placement = {0, x, y, 22, 22};
     int i = 0;
     for (int s : slots) b.imageSlot[i++] = s;
@@ -62,7 +47,9 @@ void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y, std::initial
     SetFixedText(b.tipText, u"帮助");
 }
 
-void SetStretch(NineGrid& g) { g = {0, 4, 7, 4, 4}; }
+void SetStretch(NineGrid& g) {
+    g = {0, 4, 7, 4, 4};
+}
 
 void DefaultSingleWindow(SingleWindowLayout& w, bool vertical) {
     w.header.textAnchorX = 0;
@@ -186,13 +173,20 @@ MultiStateButtonRecord* StatusBarLayout::MultiState(int id) {
 }
 const MultiStateButtonRecord* StatusBarLayout::MultiState(int id) const {
     switch (id) {
-        case 38: return &imeMode;
-        case 39: return &fullWidth;
-        case 40: return &punctuation;
-        case 42: return &account;
-        case 46: return &pinyinScheme;
-        case 47: return &simplifiedTraditional;
-        default: return nullptr;
+        case 38:
+            return &imeMode;
+        case 39:
+            return &fullWidth;
+        case 40:
+            return &punctuation;
+        case 42:
+            return &account;
+        case 46:
+            return &pinyinScheme;
+        case 47:
+            return &simplifiedTraditional;
+        default:
+            return nullptr;
     }
 }
 ButtonRecord* StatusBarLayout::Single(int id) {
@@ -200,12 +194,18 @@ ButtonRecord* StatusBarLayout::Single(int id) {
 }
 const ButtonRecord* StatusBarLayout::Single(int id) const {
     switch (id) {
-        case 41: return &softKeyboard;
-        case 43: return &skinPanel;
-        case 44: return &symbolPanel;
-        case 45: return &search;
-        case 48: return &settings;
-        default: return nullptr;
+        case 41:
+            return &softKeyboard;
+        case 43:
+            return &skinPanel;
+        case 44:
+            return &symbolPanel;
+        case 45:
+            return &search;
+        case 48:
+            return &settings;
+        default:
+            return nullptr;
     }
 }
 Placement* StatusBarLayout::ElementPlacement(int id) {
@@ -232,11 +232,6 @@ int StatusElementOfKey(int key) {
     if (key == 79) return 48;
     if (key >= 81 && key <= 85) return 49 + (key - 81);
     return -1;
-}
-
-std::span<const int> StatusElementSlots(int elementId) {
-    if (elementId < 38 || elementId > 48) return {};
-    return kStatusSlots[static_cast<size_t>(elementId - 38)];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,8 +326,8 @@ void SkinDocument::ResetToNewSkin() {
 bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
     if (!ValidSlot(slot)) return false;
     ImageSlot& s = imageSlots[slot];
-    s.sourcePath = path;
-    s.buffer.reset();
+    m_slotPaths[slot] = path;
+    m_slotBuffers[slot].reset();
     s.data = nullptr;
     s.size = 0;
     s.owned = true;
@@ -344,8 +339,8 @@ bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
     auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(length));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.get()), length)) return true;
-    s.buffer = std::move(bytes);
-    s.data = s.buffer.get();
+    m_slotBuffers[slot] = std::move(bytes);
+    s.data = m_slotBuffers[slot].get();
     s.size = static_cast<uint32_t>(length);
     return true;
 }
@@ -353,25 +348,26 @@ bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
 bool SkinDocument::SetSlotData(int slot, const uint8_t* bytes, uint32_t size) {
     if (!ValidSlot(slot)) return false;
     ImageSlot& s = imageSlots[slot];
-    std::unique_ptr<uint8_t[]> previous = std::move(s.buffer);
+    std::unique_ptr<uint8_t[]> previous = std::move(m_slotBuffers[slot]);
     const uint8_t* previousEnd = previous ? s.data + s.size : nullptr;
     s.data = bytes;
     s.size = bytes ? size : 0;
     s.owned = false;
-    s.sourcePath.clear();
+    m_slotPaths[slot].clear();
     // Bytes taken from the slot's own buffer keep that buffer alive.
-    if (previous && bytes >= previous.get() && bytes < previousEnd) s.buffer = std::move(previous);
+    if (previous && bytes >= previous.get() && bytes < previousEnd)
+        m_slotBuffers[slot] = std::move(previous);
     return true;
 }
 
 void SkinDocument::LoadDefaultSlotImage(int slot) {
     if (!ValidSlot(slot)) return;
     ImageSlot& s = imageSlots[slot];
-    s.sourcePath.clear();
+    m_slotPaths[slot].clear();
     s.owned = false;
     const auto bytes = DefaultSlotImage(slot);
     if (!bytes.empty()) {
-        s.buffer.reset();
+        m_slotBuffers[slot].reset();
         s.data = bytes.data();
         s.size = static_cast<uint32_t>(bytes.size());
     }
@@ -390,36 +386,36 @@ void SkinDocument::ResetSlot(int slot) {
         return;
     }
     ImageSlot& s = imageSlots[slot];
-    s.buffer.reset();
+    m_slotBuffers[slot].reset();
     s.data = nullptr;
     s.size = 0;
     LoadDefaultSlotImage(slot);
 }
 
 void SkinDocument::ReleaseOwnedImages() {
-    for (ImageSlot& s : imageSlots) {
-        s.buffer.reset();
-        s.data = nullptr;
+    for (int i = 0; i < kSlotCount; ++i) {
+        m_slotBuffers[i].reset();
+        imageSlots[i].data = nullptr;
         // A slot without bytes must not claim a size: the serializer copies `size` bytes.
-        s.size = 0;
+        imageSlots[i].size = 0;
     }
 }
 
 void SkinDocument::ResetImageTable() {
     for (int i = 0; i < kSlotCount; ++i) {
         ImageSlot& s = imageSlots[i];
-        s.buffer.reset();
+        m_slotBuffers[i].reset();
         s.data = nullptr;
         s.size = 0;
         s.owned = false;
-        s.sourcePath.clear();
+        m_slotPaths[i].clear();
         LoadDefaultSlotImage(i);
     }
 }
 
 std::string SkinDocument::GetSlotPath(int slot) const {
     if (!ValidSlot(slot)) return {};
-    return imageSlots[slot].sourcePath;
+    return m_slotPaths[slot];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,13 +438,26 @@ bool SkinDocument::GetBackgroundStretch(int backgroundId, uint16_t& left, uint16
                                         uint16_t& top, uint16_t& bottom) const {
     const NineGrid* g = nullptr;
     switch (backgroundId) {
-        case 9: g = &horizontalWindow.header.background; break;
-        case 10: g = &verticalWindow.header.background; break;
-        case 11: g = &horizontalSplitWindow.header.compositionBackground; break;
-        case 12: g = &horizontalSplitWindow.header.candidateBackground; break;
-        case 13: g = &verticalSplitWindow.header.compositionBackground; break;
-        case 14: g = &verticalSplitWindow.header.candidateBackground; break;
-        default: return false;
+        case 9:
+            g = &horizontalWindow.header.background;
+            break;
+        case 10:
+            g = &verticalWindow.header.background;
+            break;
+        case 11:
+            g = &horizontalSplitWindow.header.compositionBackground;
+            break;
+        case 12:
+            g = &horizontalSplitWindow.header.candidateBackground;
+            break;
+        case 13:
+            g = &verticalSplitWindow.header.compositionBackground;
+            break;
+        case 14:
+            g = &verticalSplitWindow.header.candidateBackground;
+            break;
+        default:
+            return false;
     }
     left = g->stretchLeft;
     right = g->stretchRight;

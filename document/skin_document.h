@@ -21,13 +21,13 @@ namespace kv::document {
 inline constexpr int kFirstStatusElement = 38;
 inline constexpr int kStatusElementCount = 17;
 
-// One numbered picture: the encoded file bytes (PNG or BMP), never decoded here.
+// One numbered picture: the encoded file bytes (PNG or BMP), never decoded here. The path it
+// was loaded from is GetSlotPath(slot); it lives beside the table so that the serializer's scan
+// of all 102 slots stays within a few cache lines.
 struct ImageSlot {
     const uint8_t* data = nullptr;  // owned buffer, built-in default, or inside the opened file
     uint32_t size = 0;              // 0: empty
     bool owned = false;             // the document allocated data
-    std::string sourcePath;         // the file the user loaded; empty otherwise
-    std::unique_ptr<uint8_t[]> buffer;  // backing store while owned
 
     bool HoldsData() const { return data != nullptr && size > 0; }
 };
@@ -155,9 +155,9 @@ public:
     bool reuseLastBlob = false;
     bool slotIncluded[kSlotCount];
     bool statusElementEnabled[kStatusElementCount];  // ids 38..54
-    bool splitLineEnabled[2];  // horizontal, vertical one-window layout
-    bool toolboxShown[4];      // one-window horizontal, split horizontal, one-window vertical,
-                               // split vertical
+    bool splitLineEnabled[2];                        // horizontal, vertical one-window layout
+    bool toolboxShown[4];  // one-window horizontal, split horizontal, one-window vertical,
+                           // split vertical
     bool openedFromFile = false;
 
     // ---- defaults and slots ----
@@ -170,7 +170,7 @@ public:
     void LoadDefaultSlotImage(int slot);
     void ReleaseOwnedImages();
     void ResetImageTable();
-    std::string GetSlotPath(int slot) const;
+    std::string GetSlotPath(int slot) const;  // the slot's sourcePath
 
     // ---- status bar and backgrounds ----
     // Element keys are the image slots the status pages show (62..79, 81..85).
@@ -213,6 +213,8 @@ private:
     uint32_t m_lastBlobSize = 0;
     uint16_t m_lastBlobCount = 0;
     size_t m_lastBlobCapacity = 0;
+    std::string m_slotPaths[kSlotCount];                   // sourcePath of each slot
+    std::unique_ptr<uint8_t[]> m_slotBuffers[kSlotCount];  // backing store of owned slots
     std::vector<uint8_t> m_openedData;
     DirectoryEntry m_openedDirectory[kSlotCount] = {};
 };
@@ -222,7 +224,18 @@ SkinDocument& GetSkinDocument();
 
 // Status element id (38..53) shown by an element key, or -1.
 int StatusElementOfKey(int elementKey);
+// The image slots of status elements 38..48 are consecutive: element id's slots run from
+// kStatusFirstSlot[id - 38] up to the next element's first slot.
+inline constexpr int kStatusSlotList[] = {62, 63, 64, 65, 66, 67, 68, 69, 70,
+                                          71, 72, 73, 74, 75, 76, 77, 78, 79};
+inline constexpr int kStatusFirstSlot[12] = {62, 65, 67, 69, 70, 72, 73, 74, 75, 77, 79, 80};
+
 // The image slots of status element 38..48 (empty span for others).
-std::span<const int> StatusElementSlots(int elementId);
+inline std::span<const int> StatusElementSlots(int elementId) {
+    if (elementId < 38 || elementId > 48) return {};
+    const int first = kStatusFirstSlot[elementId - 38];
+    const int end = kStatusFirstSlot[elementId - 38 + 1];
+    return std::span<const int>(kStatusSlotList + (first - 62), static_cast<size_t>(end - first));
+}
 
 }  // namespace kv::document

@@ -41,8 +41,12 @@ IconvHandle OpenGbk() {
     return IconvHandle(nullptr);
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 std::string ToGbk(std::u16string_view text) {
     std::string out;
@@ -56,8 +60,7 @@ std::string ToGbk(std::u16string_view text) {
     while (i < text.size()) {
         // Convert one code point at a time so that an unrepresentable one becomes "?".
         const size_t units =
-            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2
-                                                                                            : 1;
+            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
         char16_t in[2];
         std::copy_n(text.data() + i, units, in);
         char* inPtr = reinterpret_cast<char*>(in);
@@ -78,7 +81,9 @@ std::string ToGbk(std::u16string_view text) {
     return out;
 }
 
-std::u16string Field(const char16_t* field, size_t units) { return FixedText(field, units); }
+std::u16string Field(const char16_t* field, size_t units) {
+    return FixedText(field, units);
+}
 
 std::string_view AsciiField(const char* field, size_t size) {
     size_t n = 0;
@@ -175,22 +180,30 @@ bool CanEditSkinFile(const std::string& path) {
 
 const char* DescribeSkinFileError(SkinFileError error) {
     switch (error) {
-        case SkinFileError::kNone: return "no error";
-        case SkinFileError::kUnreadable: return "cannot read the file";
-        case SkinFileError::kTooShort: return "file is too short to be a skin";
-        case SkinFileError::kBadSignature: return "signature does not match name, author and date";
-        case SkinFileError::kBadMagic: return "not a skin file (wrong magic number)";
-        case SkinFileError::kBadVersion: return "format version below 2";
-        case SkinFileError::kBadBody: return "body does not decompress to the recorded size";
-        case SkinFileError::kBadDirectory: return "directory does not fit the skin image";
-        case SkinFileError::kBadLayout: return "a layout does not fit the skin image";
+        case SkinFileError::kNone:
+            return "no error";
+        case SkinFileError::kUnreadable:
+            return "cannot read the file";
+        case SkinFileError::kTooShort:
+            return "file is too short to be a skin";
+        case SkinFileError::kBadSignature:
+            return "signature does not match name, author and date";
+        case SkinFileError::kBadMagic:
+            return "not a skin file (wrong magic number)";
+        case SkinFileError::kBadVersion:
+            return "format version below 2";
+        case SkinFileError::kBadBody:
+            return "body does not decompress to the recorded size";
+        case SkinFileError::kBadDirectory:
+            return "directory does not fit the skin image";
+        case SkinFileError::kBadLayout:
+            return "a layout does not fit the skin image";
     }
     return "unknown error";
 }
 
 SkinFileError ReadSkinFile(std::span<const uint8_t> file, SkinFileImage& out) {
-    if (const SkinFileError e = CheckHeader(file, out.header); e != SkinFileError::kNone)
-        return e;
+    if (const SkinFileError e = CheckHeader(file, out.header); e != SkinFileError::kNone) return e;
     const std::span<const uint8_t> body = file.subspan(kSkinFileHeaderSize);
     const uint64_t blobSize = out.header.blobSize;
     if (blobSize > kMaxBlobSize || blobSize > body.size() * kMaxInflateRatio + 64)
@@ -223,8 +236,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     if (length < 0) return false;
     out.resize(static_cast<size_t>(length));
     in.seekg(0);
-    return length == 0 ||
-           static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), length));
+    return length == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), length));
 }
 
 namespace {
@@ -267,7 +279,10 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
-        temporary = (folder / ("." + target.filename().string() + suffix)).string();
+        std::string name(1, '.');
+        name += target.filename().string();
+        name += suffix;
+        temporary = (folder / name).string();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }
@@ -414,7 +429,7 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
     // One-window layouts: the four fixed records, then split line, toolbox and custom images
     // as the child directory names them.
     auto readSingle = [&](int index, SingleWindowLayout& l, bool& splitLine, bool& toolbox,
-                          bool (&placed)[5]) -> int {
+                          bool(&placed)[5]) -> int {
         const std::span<const uint8_t> bytes = section(index);
         const ByteReader r(bytes);
         if (!r.Read(0, l.header)) return -1;
@@ -494,8 +509,7 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
             if (place < 0 || !c.Next(l.compositionImages[place])) return false;
             l.compositionImages[place].imageSlot = firstA + place;
         }
-        if (!c.Next(l.candidates) || !c.Next(l.rightButton) || !c.Next(l.leftButton))
-            return false;
+        if (!c.Next(l.candidates) || !c.Next(l.rightButton) || !c.Next(l.leftButton)) return false;
         CustomPlaces placesB(22);
         for (uint32_t j = a + 3; j < a + b; ++j) {
             const int place = placesB.Take(l.children[j].id);

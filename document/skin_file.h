@@ -49,8 +49,8 @@ const char* DescribeSkinFileError(SkinFileError error);
 // A checked, decompressed skin file.
 struct SkinFileImage {
     SkinFileHeader header{};
-    std::vector<uint8_t> blob;               // uncompressed: directory, then data area
-    std::vector<DirectoryEntry> directory;   // entryCount entries, in file order
+    std::vector<uint8_t> blob;              // uncompressed: directory, then data area
+    std::vector<DirectoryEntry> directory;  // entryCount entries, in file order
 
     std::span<const uint8_t> Data() const {
         return std::span<const uint8_t>(blob).subspan(directory.size() * kEntrySize);

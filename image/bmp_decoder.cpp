@@ -219,23 +219,24 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimit
     if (offBits >= bytes.size()) return std::nullopt;
 
     const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    const std::span<const uint8_t> data = bytes.subspan(offBits);
+    const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
+    const uint64_t lastRow = (static_cast<uint64_t>(width) * bpp + 7) / 8;
+    // Plain rows must all be there (the final one may lack its padding), checked before any
+    // allocation so a short file cannot claim a huge picture.
+    if (!rle && stride * static_cast<uint64_t>(height - 1) + lastRow > data.size()) return std::nullopt;
+
     // Run-length codes may skip pixels, which then stay 0; plain rows write every sample.
     Image img = rle ? Image::Make(static_cast<int>(width), static_cast<int>(height), bpp <= 8 ? bpp : 24)
                     : Image::MakeUninitialized(static_cast<int>(width), static_cast<int>(height),
                                                bpp <= 8 ? bpp : 24);
     if (!img.IsValid()) return std::nullopt;
     img.MutablePalette() = std::move(palette);
-    const std::span<const uint8_t> data = bytes.subspan(offBits);
 
     if (rle) {
         if (!DecodeRle(data, bpp, topDown, img)) return std::nullopt;
         return img;
     }
-
-    const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
-    const uint64_t lastRow = (static_cast<uint64_t>(width) * bpp + 7) / 8;
-    // The final row may lack its padding; everything else must be there.
-    if (stride * static_cast<uint64_t>(height - 1) + lastRow > data.size()) return std::nullopt;
 
     const int w = static_cast<int>(width);
     uint8_t* alpha = nullptr;

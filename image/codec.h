@@ -22,6 +22,14 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimi
 std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimits& limits);
 std::optional<Image> DecodeGif(std::span<const uint8_t> bytes, const DecodeLimits& limits);
 
+struct ImageAccess {
+    // Palette depths share one byte per sample, so a decoder can settle the depth after
+    // decoding without copying. Every sample must already be below 1 << bpp.
+    static void SetPaletteDepth(Image& img, int bpp) {
+        if (img.m_bpp != 24 && (bpp == 1 || bpp == 4 || bpp == 8)) img.m_bpp = bpp;
+    }
+};
+
 // Bounds-checked little-endian reads over untrusted bytes. Every range test has the
 // overflow-free form len <= size && off <= size - len; a failed read gives false and leaves
 // the output alone.

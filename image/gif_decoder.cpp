@@ -77,10 +77,56 @@ private:
     bool m_broken = false;
 };
 
-// Decodes LZW codes into out[0 .. count). Stops at the end code, at an invalid code or when
-// the data runs out; pixels not reached keep their value. Every code is read from the input
-// and emits at most 4096 pixels into a bounded output, so the loop always ends.
-void DecodeLzw(SubBlockStream& s, int minCodeSize, uint8_t* out, size_t count) {
+// Places decoded frame pixels on the screen one row at a time (interlaced rows mapped, the
+// frame clipped to the screen), so no frame-sized buffer is needed.
+class RowSink {
+public:
+    RowSink(uint8_t* screen, int64_t screenW, int64_t screenH, int64_t left, int64_t top,
+            int frameW, const std::vector<int>& rowOf)
+        : m_screen(screen), m_screenW(screenW), m_screenH(screenH), m_left(left), m_top(top),
+          m_row(static_cast<size_t>(frameW)), m_rowOf(rowOf) {}
+
+    bool Done() const { return m_rowIndex >= m_rowOf.size(); }
+    void Put(uint8_t v) {
+        m_row[m_col++] = v;
+        if (m_col == m_row.size()) Flush();
+    }
+    // Takes up to n pixels stored backwards in reversed[n - 1] ... reversed[0]; returns how
+    // many it took (it stops at the end of a row).
+    size_t PutReversed(const uint8_t* reversed, size_t n) {
+        const size_t take = std::min(n, m_row.size() - m_col);
+        uint8_t* d = m_row.data() + m_col;
+        for (size_t i = 0; i < take; ++i) d[i] = reversed[n - 1 - i];
+        m_col += take;
+        if (m_col == m_row.size()) Flush();
+        return take;
+    }
+    // Writes the pixels of the current row gathered so far.
+    void Flush() {
+        if (m_col == 0 || Done()) return;
+        const int64_t y = m_top + m_rowOf[m_rowIndex];
+        const int64_t n = std::min<int64_t>(static_cast<int64_t>(m_col), m_screenW - m_left);
+        if (y < m_screenH && n > 0)
+            std::copy(m_row.begin(), m_row.begin() + n, m_screen + static_cast<size_t>(y * m_screenW + m_left));
+        m_col = 0;
+        ++m_rowIndex;
+    }
+
+private:
+    uint8_t* m_screen;
+    int64_t m_screenW, m_screenH, m_left, m_top;
+    std::vector<uint8_t> m_row;
+    const std::vector<int>& m_rowOf;
+    size_t m_col = 0;
+    size_t m_rowIndex = 0;
+};
+
+// Decodes LZW codes into the sink until the frame is full. Stops at the end code, at an
+// invalid code or when the data runs out; pixels not reached keep their value. Every code is
+// read from the input and emits at most 4096 pixels, so the loop always ends.
+// Returns the largest index it can have produced: every output byte is the root literal of
+// some code, so tracking the roots is enough.
+int DecodeLzw(SubBlockStream& s, int minCodeSize, RowSink& out) {
     const int clear = 1 << minCodeSize;
     const int end = clear + 1;
     std::array<uint16_t, kTableSize> prefix{};
@@ -94,14 +140,14 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, uint8_t* out, size_t count) {
     int codeSize = minCodeSize + 1;
     int next = clear + 2;
     int prev = -1;
+    int maxRoot = 0;
     uint32_t bits = 0;
     int nbits = 0;
-    size_t written = 0;
 
-    while (written < count) {
+    while (!out.Done()) {
         while (nbits < codeSize) {
             uint8_t b = 0;
-            if (!s.Next(b)) return;
+            if (!s.Next(b)) return maxRoot;
             bits |= static_cast<uint32_t>(b) << nbits;
             nbits += 8;
         }
@@ -115,10 +161,11 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, uint8_t* out, size_t count) {
             prev = -1;
             continue;
         }
-        if (code == end) return;
+        if (code == end) return maxRoot;
         if (prev < 0) {
-            if (code >= clear) return;  // the first code after a clear must be a literal
-            out[written++] = static_cast<uint8_t>(code);
+            if (code >= clear) return maxRoot;  // the first code after a clear must be a literal
+            maxRoot = std::max(maxRoot, code);
+            out.Put(static_cast<uint8_t>(code));
             prev = code;
             continue;
         }
@@ -131,7 +178,7 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, uint8_t* out, size_t count) {
             stack[depth++] = first[prev];
             cur = prev;
         } else {
-            return;  // not a code the encoder could have sent
+            return maxRoot;  // not a code the encoder could have sent
         }
         while (cur >= clear) {
             stack[depth++] = suffix[cur];
@@ -139,7 +186,8 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, uint8_t* out, size_t count) {
         }
         stack[depth++] = static_cast<uint8_t>(cur);
         const uint8_t head = static_cast<uint8_t>(cur);
-        while (depth > 0 && written < count) out[written++] = stack[--depth];
+        maxRoot = std::max(maxRoot, cur);
+        while (depth > 0 && !out.Done()) depth -= out.PutReversed(stack.data(), depth);
 
         if (next < kTableSize) {
             prefix[next] = static_cast<uint16_t>(prev);
@@ -150,6 +198,7 @@ void DecodeLzw(SubBlockStream& s, int minCodeSize, uint8_t* out, size_t count) {
         }
         prev = code;
     }
+    return maxRoot;
 }
 
 std::vector<Rgb> ReadTable(const ByteReader& in, size_t p, size_t entries) {
@@ -241,18 +290,14 @@ std::optional<Image> DecodeGif(std::span<const uint8_t> bytes, const DecodeLimit
         height = int64_t{top} + fh;
     }
     if (fw == 0 || fh == 0) return std::nullopt;
+    // The frame is bounded too: it sets how many pixels the decoder may produce.
     if (!SizeAllowed(width, height, 1, limits) || !SizeAllowed(fw, fh, 1, limits))
         return std::nullopt;
 
-    // The frame is decoded on its own, then placed on the screen, clipped.
-    std::vector<uint8_t> frame(static_cast<size_t>(fw) * fh, 0);
-    SubBlockStream stream(in, p);
-    DecodeLzw(stream, minCodeSize, frame.data(), frame.size());
-    if (!stream.Finish()) return std::nullopt;  // the file ends inside the frame
-
     Image img = Image::MakeUninitialized(static_cast<int>(width), static_cast<int>(height), 8);
     if (!img.IsValid()) return std::nullopt;
-    // Outside the frame: transparent when the frame has a transparent index, else background.
+    // Outside the frame, and wherever its data runs short: transparent when the frame has a
+    // transparent index, else the background.
     const uint8_t fill = transparent >= 0 ? static_cast<uint8_t>(transparent) : background;
     uint8_t* samples = img.Samples();
     std::fill(samples, samples + static_cast<size_t>(width) * height, fill);
@@ -269,24 +314,16 @@ std::optional<Image> DecodeGif(std::span<const uint8_t> bytes, const DecodeLimit
     } else {
         for (int y = 0; y < fh32; ++y) rowOf[y] = y;
     }
-    const int64_t copyW = std::max<int64_t>(0, std::min<int64_t>(fw, width - left));
-    int maxIndex = fill;
-    for (int i = 0; i < fh32; ++i) {
-        const int64_t y = int64_t{top} + rowOf[i];
-        if (y >= height || copyW == 0) continue;
-        const uint8_t* src = frame.data() + static_cast<size_t>(i) * fw;
-        std::copy(src, src + copyW, samples + static_cast<size_t>(y * width + left));
-    }
-    for (uint8_t v : frame) maxIndex = std::max<int>(maxIndex, v);
+    RowSink sink(samples, width, height, left, top, fw, rowOf);
+    SubBlockStream stream(in, p);
+    const int maxRoot = DecodeLzw(stream, minCodeSize, sink);
+    sink.Flush();
+    if (!stream.Finish()) return std::nullopt;  // the file ends inside the frame
+    const int maxIndex = std::max<int>(fill, maxRoot);
 
     // Depth from the table size, widened when the data uses indices past it.
     const int bpp = std::max(BitsFor(static_cast<int>(table.size())), BitsFor(maxIndex + 1));
-    if (bpp != 8) {
-        Image narrow = Image::Make(img.Width(), img.Height(), bpp);
-        if (!narrow.IsValid()) return std::nullopt;
-        std::copy(samples, samples + static_cast<size_t>(width) * height, narrow.Samples());
-        img = std::move(narrow);
-    }
+    ImageAccess::SetPaletteDepth(img, bpp);
     img.MutablePalette() = std::move(table);
     if (transparent >= 0) img.SetColourKey(transparent);
     return img;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,6 +12,9 @@
 #include "image/codec.h"
 
 namespace kv::image {
+
+// Surfaces hold blue, green, red, opacity bytes; pixels are built as little-endian words.
+static_assert(std::endian::native == std::endian::little, "BGRA words assume little endian");
 
 namespace detail {
 
@@ -57,44 +61,42 @@ inline int NearestSource(int64_t d, int src, int dst) {
 enum DrawMode : unsigned { kCopy = 0, kAlpha = 1, kKey = 2 };
 
 // One destination row. Templated so that the format and opacity decisions are made once per
-// call, not per pixel.
+// call, not per pixel. Pixels are handled as 32-bit BGRA words; the blend works on red and
+// blue together, which is exact because src*a + dst*(255-a) never exceeds 16 bits.
 template <bool kPalette, unsigned kMode, bool kScaled>
 inline void DrawRow(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, const int* xmap,
                     int srcX0, int count, const uint32_t* lut, int key) {
     for (int i = 0; i < count; ++i, dst += 4) {
         const int sx = kScaled ? xmap[i] : srcX0 + i;
-        uint32_t a = 255;
         if constexpr ((kMode & kKey) != 0) {
             if (src[sx] == key) continue;
         }
+        uint32_t a = 255;
         if constexpr ((kMode & kAlpha) != 0) {
             a = alpha[sx];
             if (a == 0) continue;
         }
-        uint32_t b, g, r;
+        uint32_t word;
         if constexpr (kPalette) {
-            const uint32_t w = lut[src[sx]];
-            b = w & 0xFF;
-            g = (w >> 8) & 0xFF;
-            r = (w >> 16) & 0xFF;
+            word = lut[src[sx]];
         } else {
             const uint8_t* p = src + 3 * static_cast<size_t>(sx);
-            r = p[0];
-            g = p[1];
-            b = p[2];
+            word = static_cast<uint32_t>(p[2]) | (static_cast<uint32_t>(p[1]) << 8) |
+                   (static_cast<uint32_t>(p[0]) << 16) | 0xFF000000u;
         }
         if ((kMode & kAlpha) == 0 || a == 255) {
-            dst[0] = static_cast<uint8_t>(b);
-            dst[1] = static_cast<uint8_t>(g);
-            dst[2] = static_cast<uint8_t>(r);
-            dst[3] = 255;
-        } else {
-            const uint32_t na = 255 - a;
-            dst[0] = static_cast<uint8_t>((b * a + dst[0] * na) >> 8);
-            dst[1] = static_cast<uint8_t>((g * a + dst[1] * na) >> 8);
-            dst[2] = static_cast<uint8_t>((r * a + dst[2] * na) >> 8);
-            dst[3] = static_cast<uint8_t>(dst[3] + (((255u - dst[3]) * a) >> 8));
+            std::memcpy(dst, &word, 4);
+            continue;
         }
+        uint32_t d;
+        std::memcpy(&d, dst, 4);
+        const uint32_t na = 255 - a;
+        const uint32_t rb = (((word & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu;
+        const uint32_t g = (((word & 0x0000FF00u) * a + (d & 0x0000FF00u) * na) >> 8) & 0x0000FF00u;
+        const uint32_t da = d >> 24;
+        const uint32_t oa = da + (((255u - da) * a) >> 8);
+        const uint32_t out = rb | g | (oa << 24);
+        std::memcpy(dst, &out, 4);
     }
 }
 
@@ -203,7 +205,7 @@ Pixel Image::GetPixel(int x, int y) const {
             return p;
         }
     }
-    if (!m_opacity.empty()) p.a = m_opacity[at];
+    if (HasOpacity()) p.a = m_opacity[at];
     return p;
 }
 
@@ -218,7 +220,7 @@ Image Image::Resample(int width, int height) const {
     if (!out.IsValid()) return out;
     out.m_palette = m_palette;
     out.m_colourKey = m_colourKey;
-    if (!m_opacity.empty()) out.m_opacity.resize(static_cast<size_t>(width) * height);
+    if (HasOpacity()) out.m_opacity.resize(static_cast<size_t>(width) * height);
 
     std::vector<int> xmap(static_cast<size_t>(width));
     for (int x = 0; x < width; ++x) xmap[x] = NearestSource(x, m_width, width);
@@ -232,7 +234,7 @@ Image Image::Resample(int width, int height) const {
         } else {
             for (int x = 0; x < width; ++x) dst[x] = src[xmap[x]];
         }
-        if (!m_opacity.empty()) {
+        if (HasOpacity()) {
             const uint8_t* sa = m_opacity.data() + static_cast<size_t>(sy) * m_width;
             uint8_t* da = out.m_opacity.data() + static_cast<size_t>(y) * width;
             for (int x = 0; x < width; ++x) da[x] = sa[xmap[x]];
@@ -258,7 +260,7 @@ Image Image::Crop(int left, int top, int right, int bottom) const {
                     m_samples.data() + static_cast<size_t>(top + y) * RowBytes() + bpp * left,
                     out.RowBytes());
     }
-    if (!m_opacity.empty()) {
+    if (HasOpacity()) {
         out.m_opacity.resize(static_cast<size_t>(out.m_width) * out.m_height);
         for (int y = 0; y < out.m_height; ++y) {
             std::memcpy(out.m_opacity.data() + static_cast<size_t>(y) * out.m_width,
@@ -299,7 +301,7 @@ void Image::DrawInto(const BgraTarget& t, int x, int y, int width, int height) c
     if (palette) lut = PaletteWords(m_palette);
 
     unsigned mode = kCopy;
-    if (!m_opacity.empty()) mode |= kAlpha;
+    if (HasOpacity()) mode |= kAlpha;
     if (palette && m_colourKey && *m_colourKey >= 0 && *m_colourKey < 256) mode |= kKey;
 
     DrawJob j;
@@ -312,7 +314,7 @@ void Image::DrawInto(const BgraTarget& t, int x, int y, int width, int height) c
     j.srcX0 = static_cast<int>(x0 - x);
     j.samples = m_samples.data();
     j.rowBytes = RowBytes();
-    j.alpha = m_opacity.empty() ? nullptr : m_opacity.data();
+    j.alpha = HasOpacity() ? m_opacity.data() : nullptr;
     j.width = m_width;
     j.lut = lut.data();
     j.key = (mode & kKey) != 0 ? *m_colourKey : -1;
@@ -351,19 +353,19 @@ void PasteAt(Image& canvas, const Image& source, int x) {
 
     const bool srcPalette = source.m_bpp != 24;
     const bool srcKey = srcPalette && source.m_colourKey.has_value();
-    const bool srcAlpha = !source.m_opacity.empty();
+    const bool srcAlpha = source.HasOpacity();
     const size_t pixels = static_cast<size_t>(canvas.m_width) * canvas.m_height;
 
     // A source that carries transparency gives the canvas a plane. Pixels that earlier pastes
     // wrote stay opaque; everything else starts transparent.
-    if ((srcAlpha || srcKey) && canvas.m_opacity.empty()) {
+    if ((srcAlpha || srcKey) && !canvas.HasOpacity()) {
         if (canvas.m_written.size() == pixels)
             canvas.m_opacity = std::move(canvas.m_written);
         else
             canvas.m_opacity.assign(pixels, 0);
         canvas.m_written.clear();
     }
-    const bool dstPlane = !canvas.m_opacity.empty();
+    const bool dstPlane = canvas.HasOpacity();
     if (!dstPlane && canvas.m_written.size() != pixels) canvas.m_written.assign(pixels, 0);
     uint8_t* coverage = dstPlane ? canvas.m_opacity.data() : canvas.m_written.data();
 

@@ -398,7 +398,7 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
     if (!w.png) return false;
     w.info = png_create_info_struct(w.png);
     if (!w.info) return false;
-    out.reserve(static_cast<size_t>(width) * height / 2 + 1024);
+    out.reserve(size_t{64} << 10);
     png_set_write_fn(w.png, &out, WriteToVector, FlushNothing);
     if (!GuardedWriteHeader(w.png, w.info, plan.get())) {
         out.clear();

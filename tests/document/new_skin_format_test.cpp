@@ -86,9 +86,10 @@ TEST(NewSkinFormat, HeaderAndDirectory) {
 TEST(NewSkinFormat, EveryLayoutField) {
     const Unpacked u = Unpack(NewSkinFile());
     // Offsets inside each section; records follow the head and the child directory.
-    const uint32_t w = 48 + 4 * 12;   // first record of a one-window layout
-    const uint32_t s = 80 + 4 * 12;   // of a split layout
-    const uint32_t b = 36 + 4 * 12;   // of the status bar
+    const uint32_t w = 48 + 4 * 12;  // first record of a one-window layout
+    const uint32_t s = 80 + 4 * 12;  // of a split layout
+    const uint32_t b = 36 + 4 * 12;  // of the status bar
+    // clang-format off
     std::vector<Field> fields = {
         // Cloud images.
         {5, 0, 4, 19}, {5, 4, 4, 20}, {5, 8, 4, 21}, {5, 12, 4, 22}, {5, 16, 4, 23}, {5, 20, -4, -1},
@@ -161,14 +162,23 @@ TEST(NewSkinFormat, EveryLayoutField) {
         };
         fields.insert(fields.end(), split.begin(), split.end());
     }
+    // clang-format on
     for (const Field& f : fields) {
         const size_t at = u.Section(f.section) + f.offset;
         int64_t got = 0;
         switch (f.width) {
-            case 2: got = U16(u.blob, at); break;
-            case -2: got = I16(u.blob, at); break;
-            case 4: got = U32(u.blob, at); break;
-            case -4: got = I32(u.blob, at); break;
+            case 2:
+                got = U16(u.blob, at);
+                break;
+            case -2:
+                got = I16(u.blob, at);
+                break;
+            case 4:
+                got = U32(u.blob, at);
+                break;
+            case -4:
+                got = I32(u.blob, at);
+                break;
         }
         EXPECT_EQ(got, f.value) << "section " << f.section << " offset " << f.offset;
     }
@@ -179,7 +189,9 @@ TEST(NewSkinFormat, EveryLayoutField) {
         std::u16string text;
     };
     std::vector<TextField> texts = {
-        {6, b + 28, u"帮助"}, {6, b + 92 + 28, u"帮助"}, {6, b + 184 + 28, u"帮助"},
+        {6, b + 28, u"帮助"},
+        {6, b + 92 + 28, u"帮助"},
+        {6, b + 184 + 28, u"帮助"},
         {6, b + 276 + 20, u"帮助"},
     };
     for (uint16_t l : {0, 1}) {

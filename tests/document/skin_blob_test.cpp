@@ -72,11 +72,12 @@ std::vector<ChildEntry> Children(const SkinDocument& skin, uint16_t index) {
         if (index == 6) count = U32(bytes, at + 32), head = 36;
         std::vector<ChildEntry> children(count);
         std::memcpy(children.data(), blob.data() + at + head, count * 12);
-        EXPECT_EQ(e.size, head + count * 12 + [&] {
-            uint32_t sum = 0;
-            for (const auto& c : children) sum += c.size;
-            return sum;
-        }());
+        EXPECT_EQ(
+            e.size, head + count * 12 + [&] {
+                uint32_t sum = 0;
+                for (const auto& c : children) sum += c.size;
+                return sum;
+            }());
         return children;
     }
     ADD_FAILURE() << "no layout " << index;
@@ -210,8 +211,7 @@ TEST(SkinBlob, StatusElementOffClosesTheGap) {
     skin.SetSlotData(81, kPicture, sizeof kPicture);
     skin.BuildSkinBlob(0);
     auto children = Children(skin, 6);
-    EXPECT_EQ(Ids(children),
-              std::vector<int>({38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}));
+    EXPECT_EQ(Ids(children), std::vector<int>({38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}));
     ExpectRunningOffsets(children);
     EXPECT_TRUE(Packed(skin, 69));
     EXPECT_TRUE(skin.IsStatusElementEnabled(49));

@@ -17,7 +17,9 @@ namespace {
 
 using namespace testing;
 
-std::vector<uint8_t> Bytes(const ImageSlot& s) { return {s.data, s.data + s.size}; }
+std::vector<uint8_t> Bytes(const ImageSlot& s) {
+    return {s.data, s.data + s.size};
+}
 
 TEST(NewSkin, SlotTableAndFlags) {
     SkinDocument skin;
@@ -26,22 +28,21 @@ TEST(NewSkin, SlotTableAndFlags) {
         int first, last, width, height;
     };
     const Expected table[] = {
-        {0, 8, 0, 0},    {9, 15, 36, 66},  {16, 17, 24, 10}, {18, 18, 1, 1},   {19, 19, 16, 16},
-        {20, 20, 11, 11}, {21, 22, 16, 16}, {23, 23, 11, 11}, {24, 60, 0, 0},  {61, 61, 128, 27},
-        {62, 79, 66, 22}, {80, 101, 0, 0},
+        {0, 8, 0, 0},     {9, 15, 36, 66},   {16, 17, 24, 10}, {18, 18, 1, 1},
+        {19, 19, 16, 16}, {20, 20, 11, 11},  {21, 22, 16, 16}, {23, 23, 11, 11},
+        {24, 60, 0, 0},   {61, 61, 128, 27}, {62, 79, 66, 22}, {80, 101, 0, 0},
     };
     for (const Expected& e : table) {
         for (int slot = e.first; slot <= e.last; ++slot) {
             const ImageSlot& s = skin.imageSlots[slot];
             EXPECT_FALSE(s.owned) << slot;
-            EXPECT_TRUE(s.sourcePath.empty()) << slot;
+            EXPECT_EQ(skin.GetSlotPath(slot), "") << slot;
             if (e.width == 0) {
                 EXPECT_FALSE(s.HoldsData()) << "slot " << slot << " should be empty";
                 continue;
             }
             ASSERT_TRUE(s.HoldsData()) << "slot " << slot << " lacks its default";
-            const auto picture =
-                kv::image::DecodeMemory({s.data, s.size}, kv::image::Format::Png);
+            const auto picture = kv::image::DecodeMemory({s.data, s.size}, kv::image::Format::Png);
             ASSERT_TRUE(picture) << slot;
             EXPECT_EQ(picture->Width(), e.width) << slot;
             EXPECT_EQ(picture->Height(), e.height) << slot;
@@ -76,7 +77,7 @@ TEST(NewSkin, RecordsTheFileDoesNotShowUntilSwitchedOn) {
     // Status elements that are off still have their records.
     const struct {
         int id, x, y, length, width;
-    } status[] = {{41, 71, 0, 22, 24}, {42, 32, 2, 22, 22}, {43, 101, 2, 22, 22},
+    } status[] = {{41, 71, 0, 22, 24},  {42, 32, 2, 22, 22},  {43, 101, 2, 22, 22},
                   {44, 101, 2, 22, 22}, {45, 101, 2, 22, 22}, {46, 32, 2, 22, 22},
                   {47, 32, 2, 22, 22}};
     for (const auto& e : status) {

@@ -108,7 +108,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<uint8_t> SlotBytes(const SkinDocument& skin, int slot) {
@@ -124,11 +125,11 @@ TEST(TextDigest, Md5OverGbkBytes) {
         const char* md5;
     } cases[] = {
         {u"", "d41d8cd98f00b204e9800998ecf8427e"},
-        {u"中", "5301da37e5ffca1823a5cef67488d4bf"},                  // D6 D0
+        {u"中", "5301da37e5ffca1823a5cef67488d4bf"},  // D6 D0
         {u"Korvane输入法Author", "d7a9c07732d2957eb53a6f434ef35fa8"},
-        {u"한", "d1457b72c3fb323a2671125aef3eab5d"},                  // not in GBK: "?"
+        {u"한", "d1457b72c3fb323a2671125aef3eab5d"},  // not in GBK: "?"
         {u"a한b", "0166d849f21a9d699d896ea2a79a375f"},
-        {u"\U0001F600", "d1457b72c3fb323a2671125aef3eab5d"},          // one "?" per character
+        {u"\U0001F600", "d1457b72c3fb323a2671125aef3eab5d"},  // one "?" per character
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ComputeTextDigest(c.text), c.md5) << Utf16ToUtf8(c.text);
@@ -187,7 +188,8 @@ TEST(SaveSkinFile, ReportsFailureAndLeavesTheTargetAlone) {
 // Every file in the folder with its bytes.
 std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
     std::map<std::string, std::vector<uint8_t>> files;
-    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename()] = ReadFile(e.path());
+    for (const auto& e : fs::directory_iterator(folder))
+        files[e.path().filename()] = ReadFile(e.path());
     return files;
 }
 
@@ -200,7 +202,8 @@ TEST(SaveSkinFile, WriteErrorKeepsTheOldFile) {
     RichSkin rich;
     const auto before = Snapshot(folder.Folder());
 
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &previous);
     rlimit limit{}, saved{};
@@ -456,7 +459,8 @@ TEST(OpenSkinFile, MalformedBodiesAreRefusedWithoutChange) {
     std::vector<uint8_t> pictures[3] = {Picture(20), Picture(21), Picture(22)};
     for (int i = 0; i < 3; ++i) {
         rich.skin.horizontalWindow.customImages[2 + i].placement = {0, 1, 1, 2, 2};
-        rich.skin.SetSlotData(28 + i, pictures[i].data(), static_cast<uint32_t>(pictures[i].size()));
+        rich.skin.SetSlotData(28 + i, pictures[i].data(),
+                              static_cast<uint32_t>(pictures[i].size()));
     }
     const std::vector<uint8_t> file = rich.Save();
     ASSERT_EQ(U32(Unpack(file).blob, Unpack(file).Section(0) + 44), 11u);
@@ -475,8 +479,7 @@ TEST(OpenSkinFile, MalformedBodiesAreRefusedWithoutChange) {
          blobEdit([](Unpacked& u) { PutU32(u.blob, u.Section(0) + 44, 12); })},
         {"one-window children below the fixed four",
          blobEdit([](Unpacked& u) { PutU32(u.blob, u.Section(1) + 44, 3); })},
-        {"seven custom pictures in one window",
-         blobEdit([](Unpacked& u) {
+        {"seven custom pictures in one window", blobEdit([](Unpacked& u) {
              // The split line's entry renamed: the seven children after the fixed four all
              // count as custom pictures, and their bytes are there to be read.
              PutU16(u.blob, u.Section(0) + 48 + 4 * 12, 9);
@@ -489,27 +492,23 @@ TEST(OpenSkinFile, MalformedBodiesAreRefusedWithoutChange) {
          blobEdit([](Unpacked& u) { PutU32(u.blob, u.Section(3) + 76, 2); })},
         {"status bar children above 17",
          blobEdit([](Unpacked& u) { PutU32(u.blob, u.Section(6) + 32, 18); })},
-        {"six status custom pictures",
-         blobEdit([](Unpacked& u) {
+        {"six status custom pictures", blobEdit([](Unpacked& u) {
              // Turn five element entries into custom picture entries next to the real one.
              const size_t dir = u.Section(6) + 36;
              for (int i = 0; i < 5; ++i) PutU16(u.blob, dir + i * 12, 50 + i % 4);
          })},
         {"layout record past its entry",
          blobEdit([](Unpacked& u) { PutU32(u.blob, u.EntryPosition(0) + 8, 200); })},
-        {"entry offset past the data",
-         blobEdit([](Unpacked& u) {
+        {"entry offset past the data", blobEdit([](Unpacked& u) {
              PutU32(u.blob, u.EntryPosition(26) + 4,
                     static_cast<uint32_t>(u.blob.size() - u.DataStart()));
          })},
-        {"entry offset wrapping around",
-         blobEdit([](Unpacked& u) {
+        {"entry offset wrapping around", blobEdit([](Unpacked& u) {
              PutU32(u.blob, u.EntryPosition(26) + 4, 0xFFFFFFF0u);
              PutU32(u.blob, u.EntryPosition(26) + 8, 0x20);
          })},
         {"layout entry missing", blobEdit([](Unpacked& u) { PutU16(u.blob, 0, 150); })},
-        {"directory larger than the blob",
-         blobEdit([](Unpacked& u) {
+        {"directory larger than the blob", blobEdit([](Unpacked& u) {
              PutU16(u.header, 10, static_cast<uint16_t>(u.blob.size() / 12 + 1));
          })},
         {"blobSize one above",

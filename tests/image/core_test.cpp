@@ -42,6 +42,17 @@ TEST(ImageMake, RefusesBadSizes) {
     EXPECT_TRUE(Image::Make(30000, 1, 24).IsValid());
 }
 
+TEST(ImageOpacity, PlaneOfTheWrongSizeCountsAsNone) {
+    Image img = Gradient(4, 3, false);
+    img.MutableOpacity().assign(5, 0);  // a caller's mistake must not lead outside the plane
+    EXPECT_FALSE(img.HasOpacity());
+    EXPECT_EQ(img.GetPixel(3, 2).a, 255);
+    std::vector<uint8_t> surface(8 * 8 * 4, 0);
+    img.DrawInto(BgraTarget{surface.data(), 8, 8, 32, 0, 0, 8, 8}, 0, 0, 8, 8);
+    EXPECT_EQ(surface[4 * 63 + 3], 255);
+    EXPECT_FALSE(img.Resample(2, 2).HasOpacity());
+}
+
 TEST(ImageResample, SameSizeIsAnIdenticalCopy) {
     const Image src = Gradient(6, 4, true);
     const Image copy = src.Resample(6, 4);
@@ -163,6 +174,31 @@ TEST(ImageDraw, BlendsByTheOpacityRule) {
             want = ((50 * a + 10 * (255 - a)) / 256) | (((100 * a + 20 * (255 - a)) / 256) << 8) |
                    (((200 * a + 30 * (255 - a)) / 256) << 16) | ((64 + (191 * a) / 256) << 24);
         EXPECT_EQ(Px(surface, sw, x, 0), want) << "opacity " << a;
+    }
+}
+
+TEST(ImageDraw, BlendIsExactForEveryOpacity) {
+    // A row with every opacity, drawn over extremes of source and surface values.
+    for (uint8_t sv : {0, 1, 128, 254, 255}) {
+        for (uint8_t dv : {0, 77, 255}) {
+            const Image src = test::MakeRgb(256, 1, true, [&](int x, int) {
+                return Pixel{sv, static_cast<uint8_t>(255 - sv), sv, static_cast<uint8_t>(x)};
+            });
+            std::vector<uint8_t> surface(256 * 4, dv);
+            BgraTarget t{surface.data(), 256, 1, 256 * 4, 0, 0, 256, 1};
+            src.DrawInto(t, 0, 0, 256, 1);
+            for (uint32_t a = 0; a < 256; ++a) {
+                const uint8_t* p = surface.data() + 4 * a;
+                auto mix = [&](uint32_t s) {
+                    return a == 0 ? dv : a == 255 ? s : (s * a + dv * (255 - a)) / 256;
+                };
+                const uint32_t oa = a == 0 ? dv : a == 255 ? 255 : dv + (255 - dv) * a / 256;
+                ASSERT_EQ(p[0], mix(sv)) << int(sv) << " " << int(dv) << " " << a;
+                ASSERT_EQ(p[1], mix(255 - sv)) << int(sv) << " " << int(dv) << " " << a;
+                ASSERT_EQ(p[2], mix(sv)) << int(sv) << " " << int(dv) << " " << a;
+                ASSERT_EQ(p[3], oa) << int(sv) << " " << int(dv) << " " << a;
+            }
+        }
     }
 }
 

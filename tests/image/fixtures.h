@@ -247,7 +247,7 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data, int minC
     std::vector<uint8_t> out;
     uint32_t acc = 0;
     int nacc = 0;
-    auto emit = [&](int code, int size) {
+    auto put = [&](int code, int size) {
         acc |= static_cast<uint32_t>(code) << nacc;
         nacc += size;
         while (nacc >= 8) {
@@ -260,7 +260,7 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data, int minC
     std::map<std::pair<int, int>, int> dict;
     int codeSize = minCodeSize + 1;
     int next = clear + 2;
-    emit(clear, codeSize);
+    put(clear, codeSize);
     int cur = -1;
     for (uint8_t v : data) {
         if (cur < 0) {
@@ -272,12 +272,12 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data, int minC
             cur = it->second;
             continue;
         }
-        emit(cur, codeSize);
+        put(cur, codeSize);
         if (next < 4096) {
             dict[{cur, v}] = next++;
             if (next - 1 >= (1 << codeSize) && codeSize < 12) ++codeSize;
             if (next == 4096 && clearWhenFull) {
-                emit(clear, codeSize);
+                put(clear, codeSize);
                 dict.clear();
                 codeSize = minCodeSize + 1;
                 next = clear + 2;
@@ -285,8 +285,8 @@ inline std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& data, int minC
         }
         cur = v;
     }
-    if (cur >= 0) emit(cur, codeSize);
-    emit(clear + 1, codeSize);
+    if (cur >= 0) put(cur, codeSize);
+    put(clear + 1, codeSize);
     if (nacc > 0) out.push_back(static_cast<uint8_t>(acc));
     return out;
 }

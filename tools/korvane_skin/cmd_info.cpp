@@ -27,13 +27,20 @@ std::string Ascii(const char* field, size_t size) {
 
 const char* LayoutName(uint16_t index) {
     switch (index) {
-        case 0: return "one window, horizontal";
-        case 1: return "one window, vertical";
-        case 2: return "split, horizontal";
-        case 3: return "split, vertical";
-        case 5: return "cloud images";
-        case 6: return "status bar";
-        default: return "layout";
+        case 0:
+            return "one window, horizontal";
+        case 1:
+            return "one window, vertical";
+        case 2:
+            return "split, horizontal";
+        case 3:
+            return "split, vertical";
+        case 5:
+            return "cloud images";
+        case 6:
+            return "status bar";
+        default:
+            return "layout";
     }
 }
 
@@ -75,8 +82,9 @@ void PrintChildren(const SkinFileImage& image, const DirectoryEntry& e) {
 
 int RunInfo(const std::vector<std::string>& args) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("Usage: korvane-skin info FILE.kvskn\n"
-                    "Prints the header, the directory and the layouts of a skin file.\n");
+        std::printf(
+            "Usage: korvane-skin info FILE.kvskn\n"
+            "Prints the header, the directory and the layouts of a skin file.\n");
         return 0;
     }
     if (args.size() != 1) return kv::cli::Fail("info: expected one FILE.kvskn (see info --help)");
@@ -90,8 +98,8 @@ int RunInfo(const std::vector<std::string>& args) {
     // The editor's own open decides whether the layouts fit.
     SkinDocument check;
     if (!check.OpenFromBytes(bytes))
-        return kv::cli::Fail(path + ": not a valid skin: " +
-                             DescribeSkinFileError(SkinFileError::kBadLayout));
+        return kv::cli::Fail(
+            path + ": not a valid skin: " + DescribeSkinFileError(SkinFileError::kBadLayout));
 
     const SkinFileHeader& h = image.header;
     std::printf("file:           %s (%zu bytes)\n", path.c_str(), bytes.size());

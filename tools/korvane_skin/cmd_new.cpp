@@ -14,8 +14,9 @@ int RunNew(const std::vector<std::string>& args) {
     std::string output;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
-            std::printf("Usage: korvane-skin new -o FILE.kvskn\n"
-                        "Writes a new default skin that the editor can open.\n");
+            std::printf(
+                "Usage: korvane-skin new -o FILE.kvskn\n"
+                "Writes a new default skin that the editor can open.\n");
             return 0;
         }
         if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {

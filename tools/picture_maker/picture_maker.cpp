@@ -25,7 +25,8 @@ struct Colour {
 
 constexpr Colour Hex(uint32_t rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f};
+            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f};
 }
 
 // Straight-alpha canvas, composited with "source over".
@@ -262,12 +263,13 @@ Canvas PageButton(bool pointsRight) {
         float alpha;
     } frames[4] = {{0x4674A8, 1.0f}, {0x2C83E6, 1.0f}, {0x245082, 1.0f}, {0x4674A8, 0.4f}};
     for (int f = 0; f < 4; ++f) {
-        c.Fill(f * 6, 0, 6, 10, Hex(frames[f].rgb), frames[f].alpha, [pointsRight](float x, float y) {
-            if (!pointsRight) x = 6.0f - x;
-            const float d = std::min(Segment(x, y, 1.6f, 1.5f, 4.4f, 5.0f),
-                                     Segment(x, y, 4.4f, 5.0f, 1.6f, 8.5f));
-            return d <= 0.7f;
-        });
+        c.Fill(f * 6, 0, 6, 10, Hex(frames[f].rgb), frames[f].alpha,
+               [pointsRight](float x, float y) {
+                   if (!pointsRight) x = 6.0f - x;
+                   const float d = std::min(Segment(x, y, 1.6f, 1.5f, 4.4f, 5.0f),
+                                            Segment(x, y, 4.4f, 5.0f, 1.6f, 8.5f));
+                   return d <= 0.7f;
+               });
     }
     return c;
 }
@@ -287,9 +289,8 @@ Canvas Cloud(int size, uint32_t rgb, bool dots, bool cross) {
     const float scale = static_cast<float>(size) / 16.0f;
     const Colour colour = Hex(rgb);
     const float half = size < 16 ? 0.55f : 0.65f;
-    c.Fill(0, 0, size, size, colour, 1.0f, [&](float x, float y) {
-        return std::fabs(CloudShape(x, y, scale)) <= half;
-    });
+    c.Fill(0, 0, size, size, colour, 1.0f,
+           [&](float x, float y) { return std::fabs(CloudShape(x, y, scale)) <= half; });
     if (dots) {
         c.Fill(0, 0, size, size, colour, 1.0f, [](float x, float y) {
             return Circle(x, y, 5.9f, 10.4f, 0.85f) <= 0 || Circle(x, y, 8.8f, 10.4f, 0.85f) <= 0 ||
@@ -313,7 +314,8 @@ Canvas Star() {
         const float r = i % 2 == 0 ? 5.3f : 2.2f;
         pts.emplace_back(5.5f + r * std::cos(angle), 5.8f + r * std::sin(angle));
     }
-    c.Fill(0, 0, 11, 11, Hex(0x71ACFB), 1.0f, [&](float x, float y) { return InPolygon(x, y, pts); });
+    c.Fill(0, 0, 11, 11, Hex(0x71ACFB), 1.0f,
+           [&](float x, float y) { return InPolygon(x, y, pts); });
     return c;
 }
 
@@ -343,18 +345,20 @@ GlyphPainter Shape(std::function<bool(float, float)> inside) {
 bool Crescent(float x, float y) {
     return Circle(x, y, 11.0f, 11.0f, 6.0f) <= 0 && Circle(x, y, 14.2f, 8.6f, 5.2f) > 0;
 }
-bool Disc(float x, float y) { return Circle(x, y, 11.0f, 11.0f, 6.0f) <= 0; }
+bool Disc(float x, float y) {
+    return Circle(x, y, 11.0f, 11.0f, 6.0f) <= 0;
+}
 
 bool ChinesePunctuation(float x, float y) {
     const bool stop = std::fabs(Circle(x, y, 7.0f, 14.5f, 2.2f)) <= 0.65f;
-    const bool comma = Circle(x, y, 14.5f, 13.8f, 1.6f) <= 0 ||
-                       Segment(x, y, 15.6f, 14.3f, 13.6f, 17.6f) <= 0.7f;
+    const bool comma =
+        Circle(x, y, 14.5f, 13.8f, 1.6f) <= 0 || Segment(x, y, 15.6f, 14.3f, 13.6f, 17.6f) <= 0.7f;
     return stop || comma;
 }
 bool EnglishPunctuation(float x, float y) {
     const bool stop = Circle(x, y, 7.5f, 15.0f, 1.6f) <= 0;
-    const bool comma = Circle(x, y, 13.5f, 15.0f, 1.6f) <= 0 ||
-                       Segment(x, y, 14.6f, 15.4f, 12.8f, 18.6f) <= 0.7f;
+    const bool comma =
+        Circle(x, y, 13.5f, 15.0f, 1.6f) <= 0 || Segment(x, y, 14.6f, 15.4f, 12.8f, 18.6f) <= 0.7f;
     return stop || comma;
 }
 
@@ -378,8 +382,8 @@ bool Person(float x, float y) {
 
 bool Shirt(float x, float y) {
     static const std::vector<std::pair<float, float>> outline = {
-        {8.0f, 4.0f},   {14.0f, 4.0f},  {19.0f, 7.0f},  {17.0f, 10.5f}, {15.0f, 9.5f},
-        {15.0f, 18.0f}, {7.0f, 18.0f},  {7.0f, 9.5f},   {5.0f, 10.5f},  {3.0f, 7.0f}};
+        {8.0f, 4.0f},   {14.0f, 4.0f}, {19.0f, 7.0f}, {17.0f, 10.5f}, {15.0f, 9.5f},
+        {15.0f, 18.0f}, {7.0f, 18.0f}, {7.0f, 9.5f},  {5.0f, 10.5f},  {3.0f, 7.0f}};
     float d = 1e9f;
     for (size_t i = 0; i < outline.size(); ++i) {
         const auto [ax, ay] = outline[i];
