@@ -70,7 +70,7 @@ std::string Compare(const std::string& name, const std::vector<uint8_t>& bytes) 
     return "";
 }
 
-TEST(Reference, SampleFilesMatchQt) {
+void CompareSampleFiles() {
     const auto files = test::SampleFiles();
     ASSERT_GT(files.size(), 50u);
     int compared = 0;
@@ -96,10 +96,10 @@ bool OurFormat(const std::vector<uint8_t>& b) {
            starts({0x89, 'P', 'N', 'G'});
 }
 
-TEST(Reference, FilesInCompareDirsMatchQt) {
+// Real-world pictures, when someone names folders of them.
+TEST(Reference, SampleFilesAndFilesInCompareDirsMatchQt) {
     const char* dirs = std::getenv("KV_IMAGE_COMPARE_DIRS");
-    if (!dirs || !*dirs) GTEST_SKIP() << "KV_IMAGE_COMPARE_DIRS not set";
-    std::stringstream list(dirs);
+    std::stringstream list(dirs ? dirs : "");
     std::string dir;
     int compared = 0;
     while (std::getline(list, dir, ':')) {
@@ -113,7 +113,8 @@ TEST(Reference, FilesInCompareDirsMatchQt) {
             ++compared;
         }
     }
-    std::printf("compared %d files\n", compared);
+    if (compared > 0) std::printf("compared %d files from KV_IMAGE_COMPARE_DIRS\n", compared);
+    CompareSampleFiles();
 }
 
 }  // namespace
