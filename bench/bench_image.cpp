@@ -47,7 +47,7 @@ struct Inputs {
         EncodePng(picture, png);
         EncodePng(SkinPicture(false), pngFlat);
 
-        test::BmpSpec b;
+        test::BmpFixture b;
         b.width = kW;
         b.height = kH;
         b.bpp = 24;
@@ -57,7 +57,7 @@ struct Inputs {
         });
         bmp = test::WriteBmp(b);
 
-        test::GifSpec g;
+        test::GifFixture g;
         g.width = kW;
         g.height = kH;
         for (int i = 0; i < 256; ++i)
@@ -77,7 +77,7 @@ struct Inputs {
         g.frames = {f};
         gif = test::WriteGif(g);
 
-        test::JpegSpec j;
+        test::JpegFixture j;
         j.width = kW;
         j.height = kH;
         j.quality = 90;

@@ -23,7 +23,7 @@
 
 namespace kv::image::test {
 
-struct PngSpec {
+struct PngFixture {
     int width = 0;
     int height = 0;
     int colorType = PNG_COLOR_TYPE_RGB;
@@ -43,7 +43,7 @@ inline void WriteVec(png_structp png, png_bytep data, png_size_t len) {
     out->insert(out->end(), data, data + len);
 }
 
-inline std::vector<uint8_t> WritePng(const PngSpec& s) {
+inline std::vector<uint8_t> WritePng(const PngFixture& s) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -129,7 +129,7 @@ inline void Le32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 
-struct BmpSpec {
+struct BmpFixture {
     uint32_t headerSize = 40;  // 12 (OS/2 1.x), 16 or 64 (OS/2 2.x), 40, 52, 56, 108, 124
     int32_t width = 0;
     int32_t height = 0;        // as stored: negative for top-down rows
@@ -142,7 +142,7 @@ struct BmpSpec {
     bool zeroOffBits = false;
 };
 
-inline std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> WriteBmp(const BmpFixture& s) {
     std::vector<uint8_t> info;
     Le32(info, s.headerSize);
     if (s.headerSize == 12) {
@@ -226,7 +226,7 @@ struct GifFrame {
     std::vector<uint8_t> indices;  // width x height, rows top-down in picture order
 };
 
-struct GifSpec {
+struct GifFixture {
     int width = 0, height = 0;
     std::vector<Rgb> global;
     int background = 0;
@@ -299,7 +299,7 @@ inline void PutTable(std::vector<uint8_t>& out, const std::vector<Rgb>& t) {
     }
 }
 
-inline std::vector<uint8_t> WriteGif(const GifSpec& s) {
+inline std::vector<uint8_t> WriteGif(const GifFixture& s) {
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     Le16(out, static_cast<uint32_t>(s.width));
     Le16(out, static_cast<uint32_t>(s.height));
@@ -353,7 +353,7 @@ inline std::vector<uint8_t> WriteGif(const GifSpec& s) {
 
 // ---- JPEG ----
 
-struct JpegSpec {
+struct JpegFixture {
     int width = 0, height = 0;
     int components = 3;  // 1 grey, 3 RGB, 4 CMYK
     bool progressive = false;
@@ -361,7 +361,7 @@ struct JpegSpec {
     std::vector<uint8_t> samples;  // width x height x components
 };
 
-inline std::vector<uint8_t> WriteJpeg(const JpegSpec& s) {
+inline std::vector<uint8_t> WriteJpeg(const JpegFixture& s) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);

@@ -8,7 +8,7 @@ namespace kv::image {
 namespace {
 
 using test::GifFrame;
-using test::GifSpec;
+using test::GifFixture;
 
 std::vector<Rgb> Table(int n, int seed) {
     std::vector<Rgb> t;
@@ -64,7 +64,7 @@ class GifDecode : public ::testing::TestWithParam<GifCase> {};
 
 TEST_P(GifDecode, GivesTheFirstFrame) {
     const GifCase& c = GetParam();
-    GifSpec s;
+    GifFixture s;
     s.width = 61;
     s.height = 47;
     s.global = Table(c.colours, 1);
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifDecode, AnimationGivesFirstFrameOnItsScreen) {
-    GifSpec s;
+    GifFixture s;
     s.width = 20;
     s.height = 10;
     s.global = Table(16, 3);
@@ -129,7 +129,7 @@ TEST(GifDecode, AnimationGivesFirstFrameOnItsScreen) {
 }
 
 TEST(GifDecode, FrameLargerThanScreenIsClipped) {
-    GifSpec s;
+    GifFixture s;
     s.width = 6;
     s.height = 4;
     s.global = Table(4, 4);
@@ -145,7 +145,7 @@ TEST(GifDecode, FrameLargerThanScreenIsClipped) {
 }
 
 TEST(GifDecode, RefusesDamagedFiles) {
-    GifSpec s;
+    GifFixture s;
     s.width = 30;
     s.height = 20;
     s.global = Table(256, 5);
@@ -165,7 +165,7 @@ TEST(GifDecode, RefusesDamagedFiles) {
 
     // Oversized screens are refused before any pixel is made.
     for (auto [w, h] : {std::pair{30001, 1}, std::pair{20000, 20000}}) {
-        GifSpec big = s;
+        GifFixture big = s;
         big.width = 1;
         big.height = 1;
         big.frames[0] = Frame(1, 1, 2, false);
@@ -180,7 +180,7 @@ TEST(GifDecode, RefusesDamagedFiles) {
 
 TEST(GifDecode, BadCodesEndTheFrameQuietly) {
     // LZW data that is nothing but invalid codes: the frame keeps its fill, no crash.
-    GifSpec s;
+    GifFixture s;
     s.width = 4;
     s.height = 4;
     s.global = Table(4, 6);

@@ -11,7 +11,7 @@
 namespace kv::image {
 namespace {
 
-using test::PngSpec;
+using test::PngFixture;
 
 struct PngCase {
     const char* name;
@@ -50,7 +50,7 @@ struct Built {
 };
 
 Built Build(const PngCase& c, int w, int h) {
-    PngSpec s;
+    PngFixture s;
     s.width = w;
     s.height = h;
     s.colorType = c.colorType;

@@ -31,7 +31,7 @@ inline std::vector<SampleFile> SampleFiles() {
     // BMP: every depth, with and without masks, both row orders, OS/2 headers, RLE.
     for (int bpp : {1, 4, 8, 16, 24, 32}) {
         for (bool topDown : {false, true}) {
-            BmpSpec s;
+            BmpFixture s;
             s.width = W;
             s.height = topDown ? -H : H;
             s.bpp = static_cast<uint16_t>(bpp);
@@ -45,7 +45,7 @@ inline std::vector<SampleFile> SampleFiles() {
     }
     for (uint32_t header : {12u, 64u}) {
         for (int bpp : {1, 4, 8, 24}) {
-            BmpSpec s;
+            BmpFixture s;
             s.headerSize = header;
             s.width = W;
             s.height = H;
@@ -56,7 +56,7 @@ inline std::vector<SampleFile> SampleFiles() {
         }
     }
     {
-        BmpSpec s;
+        BmpFixture s;
         s.width = W;
         s.height = H;
         s.bpp = 16;
@@ -84,7 +84,7 @@ inline std::vector<SampleFile> SampleFiles() {
     {
         // RLE8 and RLE4 streams made of encoded runs, absolute runs and end-of-line codes.
         for (int bpp : {8, 4}) {
-            BmpSpec s;
+            BmpFixture s;
             s.width = W;
             s.height = H;
             s.bpp = static_cast<uint16_t>(bpp);
@@ -130,7 +130,7 @@ inline std::vector<SampleFile> SampleFiles() {
                 G{"full", 256, false, false, -1, true}, G{"full_no_clear", 256, false, false, -1, false},
                 G{"local_transparent", 64, true, false, 5, true},
                 G{"local_interlaced_transparent", 128, true, true, 0, true}}) {
-        GifSpec s;
+        GifFixture s;
         s.width = 97;
         s.height = 61;
         s.global = SamplePalette(g.colours);
@@ -154,7 +154,7 @@ inline std::vector<SampleFile> SampleFiles() {
     {
         // A first frame smaller than the screen, with and without a transparent index.
         for (int transparent : {-1, 3}) {
-            GifSpec s;
+            GifFixture s;
             s.width = 40;
             s.height = 30;
             s.background = 2;
@@ -182,7 +182,7 @@ inline std::vector<SampleFile> SampleFiles() {
                 P{3, 1, false, false}, P{3, 2, true, false}, P{3, 4, false, true}, P{3, 8, false, true},
                 P{4, 8, false, false}, P{4, 16, false, false}, P{6, 8, false, false}, P{6, 8, true, false},
                 P{6, 16, false, false}}) {
-        PngSpec s;
+        PngFixture s;
         s.width = W;
         s.height = H;
         s.colorType = p.colorType;
@@ -212,7 +212,7 @@ inline std::vector<SampleFile> SampleFiles() {
     // JPEG: grey, colour, progressive.
     for (int comp : {1, 3}) {
         for (bool prog : {false, true}) {
-            JpegSpec s;
+            JpegFixture s;
             s.width = 61;
             s.height = 45;
             s.components = comp;

@@ -49,12 +49,12 @@ protected:
 
 TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
     // A 32-bit BMP with opacity, a GIF with a transparent index, a JPEG and a palette PNG.
-    test::BmpSpec bmp;
+    test::BmpFixture bmp;
     bmp.width = 9;
     bmp.height = 4;
     bmp.bpp = 32;
     bmp.pixels = test::BmpRows(9, 4, 32, [](int x, int r) { return test::Mix(x + 9 * r) | (x * 28u << 24); });
-    test::GifSpec gif;
+    test::GifFixture gif;
     gif.width = 8;
     gif.height = 3;
     gif.global = {{1, 2, 3}, {200, 100, 0}, {9, 9, 9}, {0, 255, 0}};
@@ -64,11 +64,11 @@ TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
     f.transparent = 2;
     for (int i = 0; i < 24; ++i) f.indices.push_back(static_cast<uint8_t>(i % 4));
     gif.frames = {f};
-    test::JpegSpec jpeg;
+    test::JpegFixture jpeg;
     jpeg.width = 16;
     jpeg.height = 16;
     for (int i = 0; i < 16 * 16 * 3; ++i) jpeg.samples.push_back(static_cast<uint8_t>(i));
-    test::PngSpec png;
+    test::PngFixture png;
     png.width = 3;
     png.height = 1;
     png.colorType = PNG_COLOR_TYPE_PALETTE;
@@ -107,7 +107,7 @@ TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
 TEST_F(Convert, FailsWithOneLineAndExitCodeOne) {
     const std::string garbage = Put("garbage.bmp", {'B', 'M', 1, 2, 3});
     const std::string good = Put("good.gif", test::WriteGif([] {
-        test::GifSpec s;
+        test::GifFixture s;
         s.width = s.height = 1;
         s.global = {{1, 1, 1}, {2, 2, 2}};
         test::GifFrame f;
