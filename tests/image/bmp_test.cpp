@@ -9,8 +9,8 @@
 namespace kv::image {
 namespace {
 
-using test::BmpRows;
 using test::BmpFixture;
+using test::BmpRows;
 
 constexpr int W = 7, H = 5;  // odd sizes so every row needs padding
 
@@ -22,10 +22,18 @@ std::vector<Rgb> Ramp(int n) {
     return p;
 }
 
-uint32_t Index(int x, int y, int bpp) { return (x * 3 + y * 5 + x * y) % (1u << bpp); }
-uint32_t Colour(int x, int y) { return test::Mix(static_cast<uint32_t>(x * 131 + y)) & 0xFFFFFF; }
-uint8_t Up5(uint32_t v) { return static_cast<uint8_t>(v << 3); }
-uint8_t Up6(uint32_t v) { return static_cast<uint8_t>(v << 2); }
+uint32_t Index(int x, int y, int bpp) {
+    return (x * 3 + y * 5 + x * y) % (1u << bpp);
+}
+uint32_t Colour(int x, int y) {
+    return test::Mix(static_cast<uint32_t>(x * 131 + y)) & 0xFFFFFF;
+}
+uint8_t Up5(uint32_t v) {
+    return static_cast<uint8_t>(v << 3);
+}
+uint8_t Up6(uint32_t v) {
+    return static_cast<uint8_t>(v << 2);
+}
 
 struct BmpCase {
     const char* name;
@@ -37,7 +45,9 @@ struct BmpCase {
 };
 
 // Stored row r of a bottom-up picture is picture row H - 1 - r.
-int Up(int r) { return H - 1 - r; }
+int Up(int r) {
+    return H - 1 - r;
+}
 
 BmpCase PaletteCase(const char* name, uint32_t header, int bpp, uint32_t clrUsed) {
     const int entries = clrUsed ? static_cast<int>(clrUsed) : 1 << bpp;
@@ -50,7 +60,8 @@ BmpCase PaletteCase(const char* name, uint32_t header, int bpp, uint32_t clrUsed
                 s.bpp = static_cast<uint16_t>(bpp);
                 s.palette = Ramp(entries);
                 s.clrUsed = clrUsed;
-                s.pixels = BmpRows(W, H, bpp, [&](int x, int r) { return Index(x, Up(r), bpp) % entries; });
+                s.pixels = BmpRows(W, H, bpp,
+                                   [&](int x, int r) { return Index(x, Up(r), bpp) % entries; });
                 return s;
             },
             [=](int x, int y) {
@@ -68,7 +79,8 @@ BmpCase TrueColourCase(const char* name, uint32_t header, bool topDown) {
                 s.width = W;
                 s.height = topDown ? -H : H;
                 s.bpp = 24;
-                s.pixels = BmpRows(W, H, 24, [&](int x, int r) { return Colour(x, topDown ? r : Up(r)); });
+                s.pixels =
+                    BmpRows(W, H, 24, [&](int x, int r) { return Colour(x, topDown ? r : Up(r)); });
                 return s;
             },
             [](int x, int y) {
@@ -102,7 +114,8 @@ const std::vector<BmpCase>& Cases() {
                          s.width = W;
                          s.height = H;
                          s.bpp = 16;
-                         s.pixels = BmpRows(W, H, 16, [](int x, int r) { return Colour(x, Up(r)) & 0x7FFF; });
+                         s.pixels = BmpRows(W, H, 16,
+                                            [](int x, int r) { return Colour(x, Up(r)) & 0x7FFF; });
                          return s;
                      },
                      [](int x, int y) {
@@ -118,7 +131,8 @@ const std::vector<BmpCase>& Cases() {
                          s.bpp = 16;
                          s.compression = 3;
                          s.masks = {0xF800, 0x07E0, 0x001F};
-                         s.pixels = BmpRows(W, H, 16, [](int x, int r) { return Colour(x, Up(r)) & 0xFFFF; });
+                         s.pixels = BmpRows(W, H, 16,
+                                            [](int x, int r) { return Colour(x, Up(r)) & 0xFFFF; });
                          return s;
                      },
                      [](int x, int y) {
@@ -136,7 +150,8 @@ const std::vector<BmpCase>& Cases() {
                          s.compression = 3;
                          // Red in the low byte: the opposite of the default order.
                          s.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0};
-                         s.pixels = BmpRows(W, H, 32, [](int x, int r) { return Colour(x, r) | 0x5A000000u; });
+                         s.pixels = BmpRows(
+                             W, H, 32, [](int x, int r) { return Colour(x, r) | 0x5A000000u; });
                          return s;
                      },
                      [](int x, int y) {
@@ -168,7 +183,8 @@ const std::vector<BmpCase>& Cases() {
                          s.width = W;
                          s.height = H;
                          s.bpp = 32;
-                         s.pixels = BmpRows(W, H, 32, [](int x, int r) { return Colour(x, Up(r)); });
+                         s.pixels =
+                             BmpRows(W, H, 32, [](int x, int r) { return Colour(x, Up(r)); });
                          return s;
                      },
                      [](int x, int y) {
@@ -213,30 +229,32 @@ const std::vector<BmpCase>& Cases() {
                          return s;
                      },
                      [](int x, int y) {
-                         static const int idx[3][6] = {{0, 0, 0, 0, 6, 6}, {5, 5, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 4}};
+                         static const int idx[3][6] = {
+                             {0, 0, 0, 0, 6, 6}, {5, 5, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 4}};
                          const Rgb c = Ramp(8)[idx[y][x]];
                          return Pixel{c.r, c.g, c.b, 255};
                      },
                      8, false});
         // 7 x 2:   0 0 0 7 0 7 0 / 1 2 1 2 3 4 5
-        v.push_back({"rle4",
-                     [] {
-                         BmpFixture s;
-                         s.width = 7;
-                         s.height = 2;
-                         s.bpp = 4;
-                         s.compression = 2;
-                         s.palette = Ramp(16);
-                         s.pixels = {4, 0x12, 0, 3, 0x34, 0x50, 0, 0,  // run, odd absolute, EOL
-                                     0, 2, 3, 0, 3, 0x70, 0, 1};      // delta +3, run, EOB
-                         return s;
-                     },
-                     [](int x, int y) {
-                         static const int idx[2][7] = {{0, 0, 0, 7, 0, 7, 0}, {1, 2, 1, 2, 3, 4, 5}};
-                         const Rgb c = Ramp(16)[idx[y][x]];
-                         return Pixel{c.r, c.g, c.b, 255};
-                     },
-                     4, false});
+        v.push_back(
+            {"rle4",
+             [] {
+                 BmpFixture s;
+                 s.width = 7;
+                 s.height = 2;
+                 s.bpp = 4;
+                 s.compression = 2;
+                 s.palette = Ramp(16);
+                 s.pixels = {4, 0x12, 0, 3, 0x34, 0x50, 0, 0,   // run, odd absolute, EOL
+                             0, 2,    3, 0, 3,    0x70, 0, 1};  // delta +3, run, EOB
+                 return s;
+             },
+             [](int x, int y) {
+                 static const int idx[2][7] = {{0, 0, 0, 7, 0, 7, 0}, {1, 2, 1, 2, 3, 4, 5}};
+                 const Rgb c = Ramp(16)[idx[y][x]];
+                 return Pixel{c.r, c.g, c.b, 255};
+             },
+             4, false});
         return v;
     }();
     return cases;
@@ -297,14 +315,22 @@ TEST(BmpDecode, RefusesDamagedHeadersAndData) {
         {"height 0", [](BmpFixture& s) { s.height = 0; }},
         {"height INT_MIN", [](BmpFixture& s) { s.height = INT32_MIN; }},
         {"width 30001", [](BmpFixture& s) { s.width = 30001; }},
-        {"over 256 MiB", [](BmpFixture& s) { s.width = 20000; s.height = 20000; }},
+        {"over 256 MiB",
+         [](BmpFixture& s) {
+             s.width = 20000;
+             s.height = 20000;
+         }},
         {"bpp 2", [](BmpFixture& s) { s.bpp = 2; }},
         {"bpp 0", [](BmpFixture& s) { s.bpp = 0; }},
         {"RLE8 on 24 bits", [](BmpFixture& s) { s.compression = 1; }},
         {"embedded JPEG", [](BmpFixture& s) { s.compression = 4; }},
         {"unknown compression", [](BmpFixture& s) { s.compression = 99; }},
         {"header size 8", [](BmpFixture& s) { s.headerSize = 8; }},
-        {"OS/2 Huffman", [](BmpFixture& s) { s.headerSize = 64; s.compression = 3; }},
+        {"OS/2 Huffman",
+         [](BmpFixture& s) {
+             s.headerSize = 64;
+             s.compression = 3;
+         }},
     };
     for (const auto& [name, mutate] : broken) {
         BmpFixture s = good;
@@ -340,8 +366,9 @@ TEST(BmpDecode, RunLengthStreamsAreBoundedAndChecked) {
     EXPECT_EQ(img->GetPixel(3, 1), (Pixel{Ramp(4)[1].r, Ramp(4)[1].g, Ramp(4)[1].b, 255}));
     EXPECT_EQ(img->GetPixel(0, 0), (Pixel{Ramp(4)[0].r, Ramp(4)[0].g, Ramp(4)[0].b, 255}));
     // A stream that stops half way, or inside an absolute run, is damaged.
-    for (std::vector<uint8_t> bad : {std::vector<uint8_t>{4, 1, 0, 0}, std::vector<uint8_t>{0, 5, 1, 2},
-                                     std::vector<uint8_t>{0, 2, 1}}) {
+    for (std::vector<uint8_t> bad :
+         {std::vector<uint8_t>{4, 1, 0, 0}, std::vector<uint8_t>{0, 5, 1, 2},
+          std::vector<uint8_t>{0, 2, 1}}) {
         s.pixels = bad;
         EXPECT_FALSE(DecodeMemory(test::WriteBmp(s), Format::Bmp).has_value());
     }

@@ -7,14 +7,15 @@
 namespace kv::image {
 namespace {
 
-using test::GifFrame;
 using test::GifFixture;
+using test::GifFrame;
 
 std::vector<Rgb> Table(int n, int seed) {
     std::vector<Rgb> t;
     for (int i = 0; i < n; ++i) {
         const uint32_t v = test::Mix(static_cast<uint32_t>(i + seed * 1000));
-        t.push_back(Rgb{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)});
+        t.push_back(Rgb{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                        static_cast<uint8_t>(v >> 16)});
     }
     return t;
 }
@@ -82,7 +83,8 @@ TEST_P(GifDecode, GivesTheFirstFrame) {
         EXPECT_EQ(img->Height(), 47);
         EXPECT_EQ(img->BitsPerPixel(), c.bpp);
         EXPECT_FALSE(img->HasOpacity());
-        EXPECT_EQ(img->ColourKey(), c.transparent >= 0 ? std::optional<int>(c.transparent) : std::nullopt);
+        EXPECT_EQ(img->ColourKey(),
+                  c.transparent >= 0 ? std::optional<int>(c.transparent) : std::nullopt);
         ExpectFrame(*img, f, c.local ? f.local : s.global);
     }
 }
@@ -156,7 +158,8 @@ TEST(GifDecode, RefusesDamagedFiles) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         EXPECT_FALSE(DecodeMemory(cut, Format::Gif).has_value()) << n;
     }
-    EXPECT_TRUE(DecodeMemory(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), Format::Gif).has_value());
+    EXPECT_TRUE(DecodeMemory(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), Format::Gif)
+                    .has_value());
 
     // No frame at all, only a trailer.
     std::vector<uint8_t> noFrame(bytes.begin(), bytes.begin() + 13 + 3 * 256);

@@ -45,7 +45,8 @@ TEST_P(JpegDecode, IsCloseToTheSource) {
         for (int y = 0; y < 29; ++y)
             for (int x = 0; x < 37; ++x) {
                 const Pixel p = img->GetPixel(x, y);
-                const uint8_t* s = fixture.samples.data() + (static_cast<size_t>(y) * 37 + x) * c.components;
+                const uint8_t* s =
+                    fixture.samples.data() + (static_cast<size_t>(y) * 37 + x) * c.components;
                 int want[3];
                 if (c.components == 1) {
                     want[0] = want[1] = want[2] = s[0];
@@ -94,7 +95,8 @@ TEST(JpegDecode, RefusesDamagedFiles) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         EXPECT_FALSE(DecodeMemory(cut, Format::Jpeg).has_value()) << n;
     }
-    EXPECT_FALSE(DecodeMemory(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}, Format::Jpeg).has_value());
+    EXPECT_FALSE(
+        DecodeMemory(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}, Format::Jpeg).has_value());
 
     // A frame header claiming 30001 or 65000 x 65000 pixels is refused.
     const auto small = test::WriteJpeg(Smooth(8, 8, 3, false));
