@@ -33,8 +33,10 @@ Image SkinPicture(bool noise) {
         const int cy = std::max({0, 60 - y, y - (kH - 61)});
         const int d2 = cx * cx + cy * cy;
         uint8_t a = 255;
-        if (d2 > 40 * 40) a = 0;
-        else if (d2 > 32 * 32) a = static_cast<uint8_t>(255 - (d2 - 32 * 32) * 255 / (40 * 40 - 32 * 32));
+        if (d2 > 40 * 40)
+            a = 0;
+        else if (d2 > 32 * 32)
+            a = static_cast<uint8_t>(255 - (d2 - 32 * 32) * 255 / (40 * 40 - 32 * 32));
         return Pixel{r, g, b, a};
     });
 }
@@ -47,7 +49,7 @@ struct Inputs {
         EncodePng(picture, png);
         EncodePng(SkinPicture(false), pngFlat);
 
-        test::BmpSpec b;
+        test::BmpFixture b;
         b.width = kW;
         b.height = kH;
         b.bpp = 24;
@@ -57,11 +59,12 @@ struct Inputs {
         });
         bmp = test::WriteBmp(b);
 
-        test::GifSpec g;
+        test::GifFixture g;
         g.width = kW;
         g.height = kH;
         for (int i = 0; i < 256; ++i)
-            g.global.push_back(Rgb{static_cast<uint8_t>((i >> 5) * 36), static_cast<uint8_t>(((i >> 2) & 7) * 36),
+            g.global.push_back(Rgb{static_cast<uint8_t>((i >> 5) * 36),
+                                   static_cast<uint8_t>(((i >> 2) & 7) * 36),
                                    static_cast<uint8_t>((i & 3) * 85)});
         test::GifFrame f;
         f.width = kW;
@@ -72,12 +75,13 @@ struct Inputs {
             for (int x = 0; x < kW; ++x) {
                 const Pixel p = picture.GetPixel(x, y);
                 f.indices[static_cast<size_t>(y) * kW + x] =
-                    p.a == 0 ? 0 : static_cast<uint8_t>((p.r >> 5) << 5 | (p.g >> 5) << 2 | (p.b >> 6));
+                    p.a == 0 ? 0
+                             : static_cast<uint8_t>((p.r >> 5) << 5 | (p.g >> 5) << 2 | (p.b >> 6));
             }
         g.frames = {f};
         gif = test::WriteGif(g);
 
-        test::JpegSpec j;
+        test::JpegFixture j;
         j.width = kW;
         j.height = kH;
         j.quality = 90;
@@ -101,10 +105,18 @@ void Decode(benchmark::State& state, const std::vector<uint8_t>& bytes, Format f
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }
 
-void BM_DecodePng(benchmark::State& s) { Decode(s, In().png, Format::Png); }
-void BM_DecodeBmp24(benchmark::State& s) { Decode(s, In().bmp, Format::Bmp); }
-void BM_DecodeGif(benchmark::State& s) { Decode(s, In().gif, Format::Gif); }
-void BM_DecodeJpeg(benchmark::State& s) { Decode(s, In().jpeg, Format::Jpeg); }
+void BM_DecodePng(benchmark::State& s) {
+    Decode(s, In().png, Format::Png);
+}
+void BM_DecodeBmp24(benchmark::State& s) {
+    Decode(s, In().bmp, Format::Bmp);
+}
+void BM_DecodeGif(benchmark::State& s) {
+    Decode(s, In().gif, Format::Gif);
+}
+void BM_DecodeJpeg(benchmark::State& s) {
+    Decode(s, In().jpeg, Format::Jpeg);
+}
 
 struct Cursor {
     const uint8_t* data;
@@ -145,9 +157,15 @@ void DecodeFloor(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }
 
-void BM_DecodePngFloor(benchmark::State& s) { DecodeFloor(s, In().png); }
-void BM_DecodePngFlat(benchmark::State& s) { Decode(s, In().pngFlat, Format::Png); }
-void BM_DecodePngFlatFloor(benchmark::State& s) { DecodeFloor(s, In().pngFlat); }
+void BM_DecodePngFloor(benchmark::State& s) {
+    DecodeFloor(s, In().png);
+}
+void BM_DecodePngFlat(benchmark::State& s) {
+    Decode(s, In().pngFlat, Format::Png);
+}
+void BM_DecodePngFlatFloor(benchmark::State& s) {
+    DecodeFloor(s, In().pngFlat);
+}
 
 // A whole 800 x 600 picture with varying opacity onto a surface of the same size.
 void BM_DrawIntoOpacity(benchmark::State& state) {

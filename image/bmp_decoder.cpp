@@ -175,12 +175,20 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimit
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return std::nullopt;
     switch (h.compression) {
-        case kRgb: break;
-        case kRle8: if (bpp != 8) return std::nullopt; break;
-        case kRle4: if (bpp != 4) return std::nullopt; break;
+        case kRgb:
+            break;
+        case kRle8:
+            if (bpp != 8) return std::nullopt;
+            break;
+        case kRle4:
+            if (bpp != 4) return std::nullopt;
+            break;
         case kBitfields:
-        case kAlphaBitfields: if (bpp != 16 && bpp != 32) return std::nullopt; break;
-        default: return std::nullopt;  // embedded JPEG or PNG, or unknown
+        case kAlphaBitfields:
+            if (bpp != 16 && bpp != 32) return std::nullopt;
+            break;
+        default:
+            return std::nullopt;  // embedded JPEG or PNG, or unknown
     }
     if (h.height == INT32_MIN) return std::nullopt;
     const bool topDown = h.height < 0;
@@ -224,12 +232,14 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimit
     const uint64_t lastRow = (static_cast<uint64_t>(width) * bpp + 7) / 8;
     // Plain rows must all be there (the final one may lack its padding), checked before any
     // allocation so a short file cannot claim a huge picture.
-    if (!rle && stride * static_cast<uint64_t>(height - 1) + lastRow > data.size()) return std::nullopt;
+    if (!rle && stride * static_cast<uint64_t>(height - 1) + lastRow > data.size())
+        return std::nullopt;
 
     // Run-length codes may skip pixels, which then stay 0; plain rows write every sample.
-    Image img = rle ? Image::Make(static_cast<int>(width), static_cast<int>(height), bpp <= 8 ? bpp : 24)
-                    : Image::MakeUninitialized(static_cast<int>(width), static_cast<int>(height),
-                                               bpp <= 8 ? bpp : 24);
+    Image img =
+        rle ? Image::Make(static_cast<int>(width), static_cast<int>(height), bpp <= 8 ? bpp : 24)
+            : Image::MakeUninitialized(static_cast<int>(width), static_cast<int>(height),
+                                       bpp <= 8 ? bpp : 24);
     if (!img.IsValid()) return std::nullopt;
     img.MutablePalette() = std::move(palette);
 
@@ -262,7 +272,9 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimit
             case 4:
                 for (int x = 0; x < w; ++x) d[x] = (s[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
                 break;
-            case 8: std::copy(s, s + w, d); break;
+            case 8:
+                std::copy(s, s + w, d);
+                break;
             case 16:
                 for (int x = 0; x < w; ++x, d += 3) {
                     const uint32_t v = s[2 * x] | (s[2 * x + 1] << 8);
@@ -289,8 +301,8 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimit
                     }
                 } else {
                     for (int x = 0; x < w; ++x, d += 3, s += 4) {
-                        const uint32_t v = s[0] | (s[1] << 8) | (s[2] << 16) |
-                                           (static_cast<uint32_t>(s[3]) << 24);
+                        const uint32_t v =
+                            s[0] | (s[1] << 8) | (s[2] << 16) | (static_cast<uint32_t>(s[3]) << 24);
                         d[0] = red.Colour(v);
                         d[1] = green.Colour(v);
                         d[2] = blue.Colour(v);

@@ -83,8 +83,13 @@ class RowSink {
 public:
     RowSink(uint8_t* screen, int64_t screenW, int64_t screenH, int64_t left, int64_t top,
             int frameW, const std::vector<int>& rowOf)
-        : m_screen(screen), m_screenW(screenW), m_screenH(screenH), m_left(left), m_top(top),
-          m_row(static_cast<size_t>(frameW)), m_rowOf(rowOf) {}
+        : m_screen(screen),
+          m_screenW(screenW),
+          m_screenH(screenH),
+          m_left(left),
+          m_top(top),
+          m_row(static_cast<size_t>(frameW)),
+          m_rowOf(rowOf) {}
 
     bool Done() const { return m_rowIndex >= m_rowOf.size(); }
     void Put(uint8_t v) {
@@ -107,7 +112,8 @@ public:
         const int64_t y = m_top + m_rowOf[m_rowIndex];
         const int64_t n = std::min<int64_t>(static_cast<int64_t>(m_col), m_screenW - m_left);
         if (y < m_screenH && n > 0)
-            std::copy(m_row.begin(), m_row.begin() + n, m_screen + static_cast<size_t>(y * m_screenW + m_left));
+            std::copy(m_row.begin(), m_row.begin() + n,
+                      m_screen + static_cast<size_t>(y * m_screenW + m_left));
         m_col = 0;
         ++m_rowIndex;
     }
@@ -210,7 +216,9 @@ std::vector<Rgb> ReadTable(const ByteReader& in, size_t p, size_t entries) {
     return t;
 }
 
-int BitsFor(int entries) { return entries <= 2 ? 1 : entries <= 16 ? 4 : 8; }
+int BitsFor(int entries) {
+    return entries <= 2 ? 1 : entries <= 16 ? 4 : 8;
+}
 
 }  // namespace
 
@@ -277,7 +285,8 @@ std::optional<Image> DecodeGif(std::span<const uint8_t> bytes, const DecodeLimit
         // No colour table at all: a grey ramp is as good a guess as any.
         table.resize(256);
         for (int i = 0; i < 256; ++i)
-            table[i] = Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+            table[i] =
+                Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
     }
     uint8_t minCodeSize;
     if (!in.U8(p, minCodeSize) || minCodeSize < 1 || minCodeSize > 8) return std::nullopt;

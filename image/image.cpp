@@ -38,7 +38,9 @@ bool SizeAllowed(int64_t width, int64_t height, int bytesPerPixel, const DecodeL
 
 namespace {
 
-bool ValidBpp(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24; }
+bool ValidBpp(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24;
+}
 
 // Straight BGRA words (blue in the low byte) for every possible palette index; indices past
 // the palette are black.
@@ -91,7 +93,8 @@ inline void DrawRow(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, cons
         uint32_t d;
         std::memcpy(&d, dst, 4);
         const uint32_t na = 255 - a;
-        const uint32_t rb = (((word & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu;
+        const uint32_t rb =
+            (((word & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu;
         const uint32_t g = (((word & 0x0000FF00u) * a + (d & 0x0000FF00u) * na) >> 8) & 0x0000FF00u;
         const uint32_t da = d >> 24;
         const uint32_t oa = da + (((255u - da) * a) >> 8);
@@ -139,10 +142,18 @@ void DrawDispatchScaled(const DrawJob& j, bool scaled) {
 template <bool kPalette>
 void DrawDispatchMode(const DrawJob& j, unsigned mode, bool scaled) {
     switch (mode) {
-        case kCopy: DrawDispatchScaled<kPalette, kCopy>(j, scaled); break;
-        case kAlpha: DrawDispatchScaled<kPalette, kAlpha>(j, scaled); break;
-        case kKey: DrawDispatchScaled<kPalette, kKey>(j, scaled); break;
-        default: DrawDispatchScaled<kPalette, kAlpha | kKey>(j, scaled); break;
+        case kCopy:
+            DrawDispatchScaled<kPalette, kCopy>(j, scaled);
+            break;
+        case kAlpha:
+            DrawDispatchScaled<kPalette, kAlpha>(j, scaled);
+            break;
+        case kKey:
+            DrawDispatchScaled<kPalette, kKey>(j, scaled);
+            break;
+        default:
+            DrawDispatchScaled<kPalette, kAlpha | kKey>(j, scaled);
+            break;
     }
 }
 
@@ -272,8 +283,7 @@ Image Image::Crop(int left, int top, int right, int bottom) const {
 }
 
 void Image::DrawInto(const BgraTarget& t, int x, int y, int width, int height) const {
-    if (!IsValid() || !t.bits || width <= 0 || height <= 0 || t.width <= 0 || t.height <= 0)
-        return;
+    if (!IsValid() || !t.bits || width <= 0 || height <= 0 || t.width <= 0 || t.height <= 0) return;
     // Destination area: the requested rectangle within the clip box within the surface.
     const int64_t clipL = std::max(0, t.clipLeft), clipT = std::max(0, t.clipTop);
     const int64_t clipR = std::min(t.width, t.clipRight), clipB = std::min(t.height, t.clipBottom);
@@ -324,7 +334,9 @@ void Image::DrawInto(const BgraTarget& t, int x, int y, int width, int height) c
         DrawDispatchMode<false>(j, mode, scaled);
 }
 
-Image CreateCanvas(int width, int height) { return Image::Make(width, height, 24); }
+Image CreateCanvas(int width, int height) {
+    return Image::Make(width, height, 24);
+}
 
 void PasteAt(Image& canvas, const Image& source, int x) {
     if (!canvas.IsValid() || !source.IsValid()) return;
@@ -403,10 +415,14 @@ std::optional<Image> DecodeMemory(std::span<const uint8_t> bytes, Format format,
                                   const DecodeLimits& limits) {
     const DecodeLimits lim = detail::Effective(limits);
     switch (format) {
-        case Format::Png: return detail::DecodePng(bytes, lim);
-        case Format::Jpeg: return detail::DecodeJpeg(bytes, lim);
-        case Format::Bmp: return detail::DecodeBmp(bytes, lim);
-        case Format::Gif: return detail::DecodeGif(bytes, lim);
+        case Format::Png:
+            return detail::DecodePng(bytes, lim);
+        case Format::Jpeg:
+            return detail::DecodeJpeg(bytes, lim);
+        case Format::Bmp:
+            return detail::DecodeBmp(bytes, lim);
+        case Format::Gif:
+            return detail::DecodeGif(bytes, lim);
         case Format::Any:
             if (auto img = detail::DecodeBmp(bytes, lim)) return img;
             if (auto img = detail::DecodeJpeg(bytes, lim)) return img;

@@ -84,7 +84,8 @@ public:
     const std::vector<Rgb>& Palette() const { return m_palette; }
     // True when the image has a plane of exactly one byte per pixel.
     bool HasOpacity() const {
-        return m_width > 0 && m_opacity.size() == static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        return m_width > 0 &&
+               m_opacity.size() == static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
     }
     std::optional<int> ColourKey() const { return m_colourKey; }
 
@@ -97,7 +98,8 @@ public:
 
     // Nearest-pixel resampling; the same size gives a copy. Empty image on bad sizes.
     Image Resample(int width, int height) const;
-    // The rectangle [left, right) x [top, bottom), clipped to the image; empty when nothing is left.
+    // The rectangle [left, right) x [top, bottom), clipped to the image; empty when nothing is
+    // left.
     Image Crop(int left, int top, int right, int bottom) const;
 
     // Draws at (x, y) scaled to width x height (nearest pixel), clipped to the target's clip

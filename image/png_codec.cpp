@@ -23,7 +23,9 @@ namespace {
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void QuietWarning(png_structp, png_const_charp) {}
 
 struct MemoryInput {
@@ -49,19 +51,19 @@ struct ReadHolder {
 
 // How the decoded rows are laid out, decided from the header.
 enum class Layout {
-    Rgb,      // 3 bytes per pixel straight into the samples
-    Rgba,     // 4 bytes per pixel, split into samples and opacity
-    Index,    // 1 byte per pixel (palette index, or grey level with a grey ramp palette)
+    Rgb,    // 3 bytes per pixel straight into the samples
+    Rgba,   // 4 bytes per pixel, split into samples and opacity
+    Index,  // 1 byte per pixel (palette index, or grey level with a grey ramp palette)
 };
 
 struct Header {
     png_uint_32 width;
     png_uint_32 height;
-    int colorType;      // as in the file
-    int bitDepth;       // as in the file
+    int colorType;  // as in the file
+    int bitDepth;   // as in the file
     int interlaced;
     Layout layout;
-    size_t rowBytes;    // after the transforms
+    size_t rowBytes;  // after the transforms
     int numPalette;
     png_color palette[256];
     int numTrans;
@@ -122,14 +124,18 @@ bool GuardedReadHeader(png_structp png, png_infop info, Header* h) {
                 h->layout = Layout::Rgb;
             }
             break;
-        case PNG_COLOR_TYPE_RGB_ALPHA: h->layout = Layout::Rgba; break;
-        default: return false;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            h->layout = Layout::Rgba;
+            break;
+        default:
+            return false;
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     h->rowBytes = png_get_rowbytes(png, info);
-    const size_t expected = static_cast<size_t>(h->width) *
-                            (h->layout == Layout::Rgb ? 3 : h->layout == Layout::Rgba ? 4 : 1);
+    const size_t expected = static_cast<size_t>(h->width) * (h->layout == Layout::Rgb    ? 3
+                                                             : h->layout == Layout::Rgba ? 4
+                                                                                         : 1);
     return h->rowBytes == expected;
 }
 
@@ -155,7 +161,8 @@ void SplitRgbaScalar(const uint8_t* rgba, uint8_t* samples, uint8_t* alpha, size
 __attribute__((target("ssse3"))) void SplitRgbaSsse3(const uint8_t* rgba, uint8_t* samples,
                                                      uint8_t* alpha, size_t pixels) {
     const __m128i rgbOf = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    const __m128i alphaOf = _mm_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i alphaOf =
+        _mm_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     size_t i = 0;
     for (; i + 16 <= pixels; i += 16) {
         const uint8_t* s = rgba + 4 * i;
@@ -171,10 +178,11 @@ __attribute__((target("ssse3"))) void SplitRgbaSsse3(const uint8_t* rgba, uint8_
                          _mm_or_si128(_mm_srli_si128(c1, 4), _mm_slli_si128(c2, 8)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32),
                          _mm_or_si128(_mm_srli_si128(c2, 8), _mm_slli_si128(c3, 4)));
-        const __m128i a = _mm_or_si128(
-            _mm_or_si128(_mm_shuffle_epi8(v0, alphaOf), _mm_slli_si128(_mm_shuffle_epi8(v1, alphaOf), 4)),
-            _mm_or_si128(_mm_slli_si128(_mm_shuffle_epi8(v2, alphaOf), 8),
-                         _mm_slli_si128(_mm_shuffle_epi8(v3, alphaOf), 12)));
+        const __m128i a =
+            _mm_or_si128(_mm_or_si128(_mm_shuffle_epi8(v0, alphaOf),
+                                      _mm_slli_si128(_mm_shuffle_epi8(v1, alphaOf), 4)),
+                         _mm_or_si128(_mm_slli_si128(_mm_shuffle_epi8(v2, alphaOf), 8),
+                                      _mm_slli_si128(_mm_shuffle_epi8(v3, alphaOf), 12)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + i), a);
     }
     SplitRgbaScalar(rgba + 4 * i, samples + 3 * i, alpha + i, pixels - i);
@@ -304,8 +312,8 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
     const size_t pixels = static_cast<size_t>(width) * height;
     if (h->layout == Layout::Rgba && !h->interlaced) {
         std::vector<uint8_t> scratch(h->rowBytes);
-        if (!GuardedReadSplitRows(r.png, scratch.data(), img.Samples(),
-                                  img.MutableOpacity().data(), h->width, h->height))
+        if (!GuardedReadSplitRows(r.png, scratch.data(), img.Samples(), img.MutableOpacity().data(),
+                                  h->width, h->height))
             return std::nullopt;
         return img;
     }
@@ -377,7 +385,8 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
         plan->bitDepth = maxIndex < (1 << depth) ? depth : 8;
         const auto& pal = image.Palette();
         // Every index used must name a palette entry; missing ones are black.
-        plan->numPalette = std::max<int>(maxIndex + 1, static_cast<int>(std::min<size_t>(pal.size(), 256)));
+        plan->numPalette =
+            std::max<int>(maxIndex + 1, static_cast<int>(std::min<size_t>(pal.size(), 256)));
         plan->numPalette = std::min(plan->numPalette, 1 << plan->bitDepth);
         for (int i = 0; i < plan->numPalette; ++i) {
             const Rgb c = static_cast<size_t>(i) < pal.size() ? pal[i] : Rgb{};
@@ -390,7 +399,8 @@ bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
         }
         plan->colorType = PNG_COLOR_TYPE_PALETTE;
     } else {
-        plan->colorType = (plane || (palette && key)) ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+        plan->colorType =
+            (plane || (palette && key)) ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     }
 
     WriteHolder w;

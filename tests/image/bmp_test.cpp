@@ -9,8 +9,8 @@
 namespace kv::image {
 namespace {
 
+using test::BmpFixture;
 using test::BmpRows;
-using test::BmpSpec;
 
 constexpr int W = 7, H = 5;  // odd sizes so every row needs padding
 
@@ -22,14 +22,22 @@ std::vector<Rgb> Ramp(int n) {
     return p;
 }
 
-uint32_t Index(int x, int y, int bpp) { return (x * 3 + y * 5 + x * y) % (1u << bpp); }
-uint32_t Colour(int x, int y) { return test::Mix(static_cast<uint32_t>(x * 131 + y)) & 0xFFFFFF; }
-uint8_t Up5(uint32_t v) { return static_cast<uint8_t>(v << 3); }
-uint8_t Up6(uint32_t v) { return static_cast<uint8_t>(v << 2); }
+uint32_t Index(int x, int y, int bpp) {
+    return (x * 3 + y * 5 + x * y) % (1u << bpp);
+}
+uint32_t Colour(int x, int y) {
+    return test::Mix(static_cast<uint32_t>(x * 131 + y)) & 0xFFFFFF;
+}
+uint8_t Up5(uint32_t v) {
+    return static_cast<uint8_t>(v << 3);
+}
+uint8_t Up6(uint32_t v) {
+    return static_cast<uint8_t>(v << 2);
+}
 
 struct BmpCase {
     const char* name;
-    std::function<BmpSpec()> make;
+    std::function<BmpFixture()> make;
     // Expected pixel at picture position (x, y), y = 0 the top row.
     std::function<Pixel(int, int)> expect;
     int bpp;
@@ -37,20 +45,23 @@ struct BmpCase {
 };
 
 // Stored row r of a bottom-up picture is picture row H - 1 - r.
-int Up(int r) { return H - 1 - r; }
+int Up(int r) {
+    return H - 1 - r;
+}
 
 BmpCase PaletteCase(const char* name, uint32_t header, int bpp, uint32_t clrUsed) {
     const int entries = clrUsed ? static_cast<int>(clrUsed) : 1 << bpp;
     return {name,
             [=] {
-                BmpSpec s;
+                BmpFixture s;
                 s.headerSize = header;
                 s.width = W;
                 s.height = H;
                 s.bpp = static_cast<uint16_t>(bpp);
                 s.palette = Ramp(entries);
                 s.clrUsed = clrUsed;
-                s.pixels = BmpRows(W, H, bpp, [&](int x, int r) { return Index(x, Up(r), bpp) % entries; });
+                s.pixels = BmpRows(W, H, bpp,
+                                   [&](int x, int r) { return Index(x, Up(r), bpp) % entries; });
                 return s;
             },
             [=](int x, int y) {
@@ -63,12 +74,13 @@ BmpCase PaletteCase(const char* name, uint32_t header, int bpp, uint32_t clrUsed
 BmpCase TrueColourCase(const char* name, uint32_t header, bool topDown) {
     return {name,
             [=] {
-                BmpSpec s;
+                BmpFixture s;
                 s.headerSize = header;
                 s.width = W;
                 s.height = topDown ? -H : H;
                 s.bpp = 24;
-                s.pixels = BmpRows(W, H, 24, [&](int x, int r) { return Colour(x, topDown ? r : Up(r)); });
+                s.pixels =
+                    BmpRows(W, H, 24, [&](int x, int r) { return Colour(x, topDown ? r : Up(r)); });
                 return s;
             },
             [](int x, int y) {
@@ -98,11 +110,12 @@ const std::vector<BmpCase>& Cases() {
         v.push_back(TrueColourCase("v4_24", 108, false));
         v.push_back({"win16_555",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.width = W;
                          s.height = H;
                          s.bpp = 16;
-                         s.pixels = BmpRows(W, H, 16, [](int x, int r) { return Colour(x, Up(r)) & 0x7FFF; });
+                         s.pixels = BmpRows(W, H, 16,
+                                            [](int x, int r) { return Colour(x, Up(r)) & 0x7FFF; });
                          return s;
                      },
                      [](int x, int y) {
@@ -112,13 +125,14 @@ const std::vector<BmpCase>& Cases() {
                      24, false});
         v.push_back({"win16_565_masks",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.width = W;
                          s.height = H;
                          s.bpp = 16;
                          s.compression = 3;
                          s.masks = {0xF800, 0x07E0, 0x001F};
-                         s.pixels = BmpRows(W, H, 16, [](int x, int r) { return Colour(x, Up(r)) & 0xFFFF; });
+                         s.pixels = BmpRows(W, H, 16,
+                                            [](int x, int r) { return Colour(x, Up(r)) & 0xFFFF; });
                          return s;
                      },
                      [](int x, int y) {
@@ -128,7 +142,7 @@ const std::vector<BmpCase>& Cases() {
                      24, false});
         v.push_back({"v3_32_masks_topdown",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.headerSize = 56;
                          s.width = W;
                          s.height = -H;
@@ -136,7 +150,8 @@ const std::vector<BmpCase>& Cases() {
                          s.compression = 3;
                          // Red in the low byte: the opposite of the default order.
                          s.masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0};
-                         s.pixels = BmpRows(W, H, 32, [](int x, int r) { return Colour(x, r) | 0x5A000000u; });
+                         s.pixels = BmpRows(
+                             W, H, 32, [](int x, int r) { return Colour(x, r) | 0x5A000000u; });
                          return s;
                      },
                      [](int x, int y) {
@@ -147,7 +162,7 @@ const std::vector<BmpCase>& Cases() {
                      24, false});
         v.push_back({"win32_alpha",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.width = W;
                          s.height = H;
                          s.bpp = 32;
@@ -164,11 +179,12 @@ const std::vector<BmpCase>& Cases() {
                      24, true});
         v.push_back({"win32_zero_alpha_is_opaque",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.width = W;
                          s.height = H;
                          s.bpp = 32;
-                         s.pixels = BmpRows(W, H, 32, [](int x, int r) { return Colour(x, Up(r)); });
+                         s.pixels =
+                             BmpRows(W, H, 32, [](int x, int r) { return Colour(x, Up(r)); });
                          return s;
                      },
                      [](int x, int y) {
@@ -179,7 +195,7 @@ const std::vector<BmpCase>& Cases() {
                      24, true});
         v.push_back({"v5_32_alpha_mask",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.headerSize = 124;
                          s.width = W;
                          s.height = H;
@@ -201,7 +217,7 @@ const std::vector<BmpCase>& Cases() {
         // Picture (indices), 6 x 3:   0 0 0 0 6 6 / 5 5 0 0 0 0 / 1 1 1 2 3 4
         v.push_back({"rle8",
                      [] {
-                         BmpSpec s;
+                         BmpFixture s;
                          s.width = 6;
                          s.height = 3;
                          s.bpp = 8;
@@ -213,30 +229,32 @@ const std::vector<BmpCase>& Cases() {
                          return s;
                      },
                      [](int x, int y) {
-                         static const int idx[3][6] = {{0, 0, 0, 0, 6, 6}, {5, 5, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 4}};
+                         static const int idx[3][6] = {
+                             {0, 0, 0, 0, 6, 6}, {5, 5, 0, 0, 0, 0}, {1, 1, 1, 2, 3, 4}};
                          const Rgb c = Ramp(8)[idx[y][x]];
                          return Pixel{c.r, c.g, c.b, 255};
                      },
                      8, false});
         // 7 x 2:   0 0 0 7 0 7 0 / 1 2 1 2 3 4 5
-        v.push_back({"rle4",
-                     [] {
-                         BmpSpec s;
-                         s.width = 7;
-                         s.height = 2;
-                         s.bpp = 4;
-                         s.compression = 2;
-                         s.palette = Ramp(16);
-                         s.pixels = {4, 0x12, 0, 3, 0x34, 0x50, 0, 0,  // run, odd absolute, EOL
-                                     0, 2, 3, 0, 3, 0x70, 0, 1};      // delta +3, run, EOB
-                         return s;
-                     },
-                     [](int x, int y) {
-                         static const int idx[2][7] = {{0, 0, 0, 7, 0, 7, 0}, {1, 2, 1, 2, 3, 4, 5}};
-                         const Rgb c = Ramp(16)[idx[y][x]];
-                         return Pixel{c.r, c.g, c.b, 255};
-                     },
-                     4, false});
+        v.push_back(
+            {"rle4",
+             [] {
+                 BmpFixture s;
+                 s.width = 7;
+                 s.height = 2;
+                 s.bpp = 4;
+                 s.compression = 2;
+                 s.palette = Ramp(16);
+                 s.pixels = {4, 0x12, 0, 3, 0x34, 0x50, 0, 0,   // run, odd absolute, EOL
+                             0, 2,    3, 0, 3,    0x70, 0, 1};  // delta +3, run, EOB
+                 return s;
+             },
+             [](int x, int y) {
+                 static const int idx[2][7] = {{0, 0, 0, 7, 0, 7, 0}, {1, 2, 1, 2, 3, 4, 5}};
+                 const Rgb c = Ramp(16)[idx[y][x]];
+                 return Pixel{c.r, c.g, c.b, 255};
+             },
+             4, false});
         return v;
     }();
     return cases;
@@ -246,18 +264,18 @@ class BmpDecode : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(BmpDecode, GivesTheStoredPixels) {
     const BmpCase& c = Cases()[GetParam()];
-    const BmpSpec spec = c.make();
-    const auto bytes = test::WriteBmp(spec);
+    const BmpFixture fixture = c.make();
+    const auto bytes = test::WriteBmp(fixture);
     for (Format f : {Format::Bmp, Format::Any}) {
         auto img = DecodeMemory(bytes, f);
         ASSERT_TRUE(img.has_value());
-        const int h = spec.height < 0 ? -spec.height : spec.height;
-        ASSERT_EQ(img->Width(), spec.width);
+        const int h = fixture.height < 0 ? -fixture.height : fixture.height;
+        ASSERT_EQ(img->Width(), fixture.width);
         ASSERT_EQ(img->Height(), h);
         EXPECT_EQ(img->BitsPerPixel(), c.bpp);
         EXPECT_EQ(img->HasOpacity(), c.opacity);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < spec.width; ++x)
+            for (int x = 0; x < fixture.width; ++x)
                 ASSERT_EQ(img->GetPixel(x, y), c.expect(x, y)) << x << "," << y;
     }
 }
@@ -274,7 +292,7 @@ TEST(BmpDecode, PaletteSizeCountsInUncompressedSize) {
 }
 
 TEST(BmpDecode, ZeroPixelOffsetMeansRightAfterThePalette) {
-    BmpSpec s = PaletteCase("", 40, 4, 0).make();
+    BmpFixture s = PaletteCase("", 40, 4, 0).make();
     s.zeroOffBits = true;
     auto img = DecodeMemory(test::WriteBmp(s), Format::Bmp);
     ASSERT_TRUE(img.has_value());
@@ -283,31 +301,39 @@ TEST(BmpDecode, ZeroPixelOffsetMeansRightAfterThePalette) {
 }
 
 TEST(BmpDecode, RefusesDamagedHeadersAndData) {
-    const BmpSpec good = TrueColourCase("", 40, false).make();
+    const BmpFixture good = TrueColourCase("", 40, false).make();
     const auto bytes = test::WriteBmp(good);
     // Every cut before the last row is complete fails (that row may lack its 3 padding bytes).
     for (size_t n = 0; n < bytes.size() - 3; ++n) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         EXPECT_FALSE(DecodeMemory(cut, Format::Bmp).has_value()) << n;
     }
-    using Mutate = std::function<void(BmpSpec&)>;
+    using Mutate = std::function<void(BmpFixture&)>;
     const std::vector<std::pair<const char*, Mutate>> broken = {
-        {"width 0", [](BmpSpec& s) { s.width = 0; }},
-        {"negative width", [](BmpSpec& s) { s.width = -7; }},
-        {"height 0", [](BmpSpec& s) { s.height = 0; }},
-        {"height INT_MIN", [](BmpSpec& s) { s.height = INT32_MIN; }},
-        {"width 30001", [](BmpSpec& s) { s.width = 30001; }},
-        {"over 256 MiB", [](BmpSpec& s) { s.width = 20000; s.height = 20000; }},
-        {"bpp 2", [](BmpSpec& s) { s.bpp = 2; }},
-        {"bpp 0", [](BmpSpec& s) { s.bpp = 0; }},
-        {"RLE8 on 24 bits", [](BmpSpec& s) { s.compression = 1; }},
-        {"embedded JPEG", [](BmpSpec& s) { s.compression = 4; }},
-        {"unknown compression", [](BmpSpec& s) { s.compression = 99; }},
-        {"header size 8", [](BmpSpec& s) { s.headerSize = 8; }},
-        {"OS/2 Huffman", [](BmpSpec& s) { s.headerSize = 64; s.compression = 3; }},
+        {"width 0", [](BmpFixture& s) { s.width = 0; }},
+        {"negative width", [](BmpFixture& s) { s.width = -7; }},
+        {"height 0", [](BmpFixture& s) { s.height = 0; }},
+        {"height INT_MIN", [](BmpFixture& s) { s.height = INT32_MIN; }},
+        {"width 30001", [](BmpFixture& s) { s.width = 30001; }},
+        {"over 256 MiB",
+         [](BmpFixture& s) {
+             s.width = 20000;
+             s.height = 20000;
+         }},
+        {"bpp 2", [](BmpFixture& s) { s.bpp = 2; }},
+        {"bpp 0", [](BmpFixture& s) { s.bpp = 0; }},
+        {"RLE8 on 24 bits", [](BmpFixture& s) { s.compression = 1; }},
+        {"embedded JPEG", [](BmpFixture& s) { s.compression = 4; }},
+        {"unknown compression", [](BmpFixture& s) { s.compression = 99; }},
+        {"header size 8", [](BmpFixture& s) { s.headerSize = 8; }},
+        {"OS/2 Huffman",
+         [](BmpFixture& s) {
+             s.headerSize = 64;
+             s.compression = 3;
+         }},
     };
     for (const auto& [name, mutate] : broken) {
-        BmpSpec s = good;
+        BmpFixture s = good;
         mutate(s);
         EXPECT_FALSE(DecodeMemory(test::WriteBmp(s), Format::Bmp).has_value()) << name;
     }
@@ -318,7 +344,7 @@ TEST(BmpDecode, RefusesDamagedHeadersAndData) {
         EXPECT_FALSE(DecodeMemory(b, Format::Bmp).has_value()) << size;
     }
     // Palette pictures without a single palette entry.
-    BmpSpec noPalette = PaletteCase("", 40, 8, 0).make();
+    BmpFixture noPalette = PaletteCase("", 40, 8, 0).make();
     noPalette.palette.clear();
     noPalette.pixels.clear();
     EXPECT_FALSE(DecodeMemory(test::WriteBmp(noPalette), Format::Bmp).has_value());
@@ -327,7 +353,7 @@ TEST(BmpDecode, RefusesDamagedHeadersAndData) {
 }
 
 TEST(BmpDecode, RunLengthStreamsAreBoundedAndChecked) {
-    BmpSpec s;
+    BmpFixture s;
     s.width = 4;
     s.height = 2;
     s.bpp = 8;
@@ -340,8 +366,9 @@ TEST(BmpDecode, RunLengthStreamsAreBoundedAndChecked) {
     EXPECT_EQ(img->GetPixel(3, 1), (Pixel{Ramp(4)[1].r, Ramp(4)[1].g, Ramp(4)[1].b, 255}));
     EXPECT_EQ(img->GetPixel(0, 0), (Pixel{Ramp(4)[0].r, Ramp(4)[0].g, Ramp(4)[0].b, 255}));
     // A stream that stops half way, or inside an absolute run, is damaged.
-    for (std::vector<uint8_t> bad : {std::vector<uint8_t>{4, 1, 0, 0}, std::vector<uint8_t>{0, 5, 1, 2},
-                                     std::vector<uint8_t>{0, 2, 1}}) {
+    for (std::vector<uint8_t> bad :
+         {std::vector<uint8_t>{4, 1, 0, 0}, std::vector<uint8_t>{0, 5, 1, 2},
+          std::vector<uint8_t>{0, 2, 1}}) {
         s.pixels = bad;
         EXPECT_FALSE(DecodeMemory(test::WriteBmp(s), Format::Bmp).has_value());
     }

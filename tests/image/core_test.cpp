@@ -18,10 +18,10 @@ TEST(ImageSize, FollowsTheBitmapRule) {
         int w, h, bpp, palette;
         uint64_t size;
     };
-    for (const Row& r : {Row{1, 1, 24, 0, 44}, Row{3, 2, 24, 0, 40 + 2 * 12},
-                         Row{33, 1, 1, 2, 40 + 8 + 8}, Row{9, 3, 4, 16, 40 + 64 + 3 * 8},
-                         Row{800, 600, 8, 256, 40 + 1024 + 480000},
-                         Row{800, 600, 24, 0, 40 + 1440000}}) {
+    for (const Row& r :
+         {Row{1, 1, 24, 0, 44}, Row{3, 2, 24, 0, 40 + 2 * 12}, Row{33, 1, 1, 2, 40 + 8 + 8},
+          Row{9, 3, 4, 16, 40 + 64 + 3 * 8}, Row{800, 600, 8, 256, 40 + 1024 + 480000},
+          Row{800, 600, 24, 0, 40 + 1440000}}) {
         Image img = Image::Make(r.w, r.h, r.bpp);
         img.MutablePalette().resize(static_cast<size_t>(r.palette));
         EXPECT_EQ(img.UncompressedSize(), r.size) << r.w << "x" << r.h << "x" << r.bpp;
@@ -66,7 +66,8 @@ TEST(ImageResample, NearestPixelByIntegerDivision) {
     ASSERT_EQ(out.Width(), 8);
     ASSERT_EQ(out.Height(), 7);
     for (int y = 0; y < 7; ++y)
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(out.GetPixel(x, y), src.GetPixel(x * 5 / 8, y * 3 / 7));
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(out.GetPixel(x, y), src.GetPixel(x * 5 / 8, y * 3 / 7));
     EXPECT_FALSE(src.Resample(0, 3).IsValid());
 }
 
@@ -216,8 +217,8 @@ TEST(ImageDraw, ScalesNearestPixelAndStaysInClip) {
                 continue;
             }
             const Pixel p = src.GetPixel((x + 1) * 4 / 11, y * 3 / 9);
-            EXPECT_EQ(Px(surface, sw, x, y),
-                      p.b | (p.g << 8) | (p.r << 16) | (255u << 24)) << x << "," << y;
+            EXPECT_EQ(Px(surface, sw, x, y), p.b | (p.g << 8) | (p.r << 16) | (255u << 24))
+                << x << "," << y;
         }
 }
 

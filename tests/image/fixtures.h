@@ -5,12 +5,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
-#include <csetjmp>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,15 +23,15 @@
 
 namespace kv::image::test {
 
-struct PngSpec {
+struct PngFixture {
     int width = 0;
     int height = 0;
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
     bool interlace = false;
-    std::vector<png_color> palette;   // colour type 3
-    std::vector<uint8_t> trans;       // tRNS for palette
-    bool hasTransColor = false;       // tRNS for grey / RGB
+    std::vector<png_color> palette;  // colour type 3
+    std::vector<uint8_t> trans;      // tRNS for palette
+    bool hasTransColor = false;      // tRNS for grey / RGB
     png_color_16 transColor{};
     // Packed rows exactly as they go into the file (big-endian 16-bit samples, packed low
     // depths), height rows of the right size.
@@ -43,7 +43,7 @@ inline void WriteVec(png_structp png, png_bytep data, png_size_t len) {
     out->insert(out->end(), data, data + len);
 }
 
-inline std::vector<uint8_t> WritePng(const PngSpec& s) {
+inline std::vector<uint8_t> WritePng(const PngFixture& s) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -73,7 +73,8 @@ inline std::vector<uint8_t> WritePng(const PngSpec& s) {
 }
 
 // Signature, IHDR with a valid CRC, an empty IDAT and IEND: enough for header checks.
-inline std::vector<uint8_t> PngHeaderOnly(uint32_t w, uint32_t h, uint8_t colorType, uint8_t depth) {
+inline std::vector<uint8_t> PngHeaderOnly(uint32_t w, uint32_t h, uint8_t colorType,
+                                          uint8_t depth) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto be32 = [&](uint32_t v) {
         for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
@@ -83,7 +84,8 @@ inline std::vector<uint8_t> PngHeaderOnly(uint32_t w, uint32_t h, uint8_t colorT
         const size_t start = out.size();
         out.insert(out.end(), type, type + 4);
         out.insert(out.end(), data.begin(), data.end());
-        be32(static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+        be32(static_cast<uint32_t>(
+            crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
     };
     std::vector<uint8_t> ihdr;
     for (uint32_t v : {w, h})
@@ -129,10 +131,10 @@ inline void Le32(std::vector<uint8_t>& v, uint32_t x) {
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
 }
 
-struct BmpSpec {
+struct BmpFixture {
     uint32_t headerSize = 40;  // 12 (OS/2 1.x), 16 or 64 (OS/2 2.x), 40, 52, 56, 108, 124
     int32_t width = 0;
-    int32_t height = 0;        // as stored: negative for top-down rows
+    int32_t height = 0;  // as stored: negative for top-down rows
     uint16_t bpp = 24;
     uint32_t compression = 0;
     std::vector<uint32_t> masks;  // after a 40-byte header, or inside a larger one
@@ -142,7 +144,7 @@ struct BmpSpec {
     bool zeroOffBits = false;
 };
 
-inline std::vector<uint8_t> WriteBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> WriteBmp(const BmpFixture& s) {
     std::vector<uint8_t> info;
     Le32(info, s.headerSize);
     if (s.headerSize == 12) {
@@ -195,9 +197,15 @@ std::vector<uint8_t> BmpRows(int width, int rows, int bpp, F value) {
         for (int x = 0; x < width; ++x) {
             const uint32_t v = value(x, r);
             switch (bpp) {
-                case 1: row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
-                case 4: row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4)); break;
-                case 8: row[x] = static_cast<uint8_t>(v); break;
+                case 1:
+                    row[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8));
+                    break;
+                case 4:
+                    row[x / 2] |= static_cast<uint8_t>((v & 15) << (x % 2 ? 0 : 4));
+                    break;
+                case 8:
+                    row[x] = static_cast<uint8_t>(v);
+                    break;
                 case 16:
                     row[2 * x] = static_cast<uint8_t>(v);
                     row[2 * x + 1] = static_cast<uint8_t>(v >> 8);
@@ -226,7 +234,7 @@ struct GifFrame {
     std::vector<uint8_t> indices;  // width x height, rows top-down in picture order
 };
 
-struct GifSpec {
+struct GifFixture {
     int width = 0, height = 0;
     std::vector<Rgb> global;
     int background = 0;
@@ -299,7 +307,7 @@ inline void PutTable(std::vector<uint8_t>& out, const std::vector<Rgb>& t) {
     }
 }
 
-inline std::vector<uint8_t> WriteGif(const GifSpec& s) {
+inline std::vector<uint8_t> WriteGif(const GifFixture& s) {
     std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
     Le16(out, static_cast<uint32_t>(s.width));
     Le16(out, static_cast<uint32_t>(s.height));
@@ -312,7 +320,8 @@ inline std::vector<uint8_t> WriteGif(const GifSpec& s) {
     out.insert(out.end(), {0x21, 0xFE, 3, 'k', 'v', '!', 0});
     for (const GifFrame& f : s.frames) {
         if (f.transparent >= 0)
-            out.insert(out.end(), {0x21, 0xF9, 4, 1, 10, 0, static_cast<uint8_t>(f.transparent), 0});
+            out.insert(out.end(),
+                       {0x21, 0xF9, 4, 1, 10, 0, static_cast<uint8_t>(f.transparent), 0});
         out.push_back(0x2C);
         Le16(out, static_cast<uint32_t>(f.left));
         Le16(out, static_cast<uint32_t>(f.top));
@@ -353,7 +362,7 @@ inline std::vector<uint8_t> WriteGif(const GifSpec& s) {
 
 // ---- JPEG ----
 
-struct JpegSpec {
+struct JpegFixture {
     int width = 0, height = 0;
     int components = 3;  // 1 grey, 3 RGB, 4 CMYK
     bool progressive = false;
@@ -361,7 +370,7 @@ struct JpegSpec {
     std::vector<uint8_t> samples;  // width x height x components
 };
 
-inline std::vector<uint8_t> WriteJpeg(const JpegSpec& s) {
+inline std::vector<uint8_t> WriteJpeg(const JpegFixture& s) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);

@@ -7,14 +7,15 @@
 namespace kv::image {
 namespace {
 
+using test::GifFixture;
 using test::GifFrame;
-using test::GifSpec;
 
 std::vector<Rgb> Table(int n, int seed) {
     std::vector<Rgb> t;
     for (int i = 0; i < n; ++i) {
         const uint32_t v = test::Mix(static_cast<uint32_t>(i + seed * 1000));
-        t.push_back(Rgb{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16)});
+        t.push_back(Rgb{static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                        static_cast<uint8_t>(v >> 16)});
     }
     return t;
 }
@@ -64,7 +65,7 @@ class GifDecode : public ::testing::TestWithParam<GifCase> {};
 
 TEST_P(GifDecode, GivesTheFirstFrame) {
     const GifCase& c = GetParam();
-    GifSpec s;
+    GifFixture s;
     s.width = 61;
     s.height = 47;
     s.global = Table(c.colours, 1);
@@ -82,7 +83,8 @@ TEST_P(GifDecode, GivesTheFirstFrame) {
         EXPECT_EQ(img->Height(), 47);
         EXPECT_EQ(img->BitsPerPixel(), c.bpp);
         EXPECT_FALSE(img->HasOpacity());
-        EXPECT_EQ(img->ColourKey(), c.transparent >= 0 ? std::optional<int>(c.transparent) : std::nullopt);
+        EXPECT_EQ(img->ColourKey(),
+                  c.transparent >= 0 ? std::optional<int>(c.transparent) : std::nullopt);
         ExpectFrame(*img, f, c.local ? f.local : s.global);
     }
 }
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GifDecode, AnimationGivesFirstFrameOnItsScreen) {
-    GifSpec s;
+    GifFixture s;
     s.width = 20;
     s.height = 10;
     s.global = Table(16, 3);
@@ -129,7 +131,7 @@ TEST(GifDecode, AnimationGivesFirstFrameOnItsScreen) {
 }
 
 TEST(GifDecode, FrameLargerThanScreenIsClipped) {
-    GifSpec s;
+    GifFixture s;
     s.width = 6;
     s.height = 4;
     s.global = Table(4, 4);
@@ -145,7 +147,7 @@ TEST(GifDecode, FrameLargerThanScreenIsClipped) {
 }
 
 TEST(GifDecode, RefusesDamagedFiles) {
-    GifSpec s;
+    GifFixture s;
     s.width = 30;
     s.height = 20;
     s.global = Table(256, 5);
@@ -156,7 +158,8 @@ TEST(GifDecode, RefusesDamagedFiles) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         EXPECT_FALSE(DecodeMemory(cut, Format::Gif).has_value()) << n;
     }
-    EXPECT_TRUE(DecodeMemory(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), Format::Gif).has_value());
+    EXPECT_TRUE(DecodeMemory(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), Format::Gif)
+                    .has_value());
 
     // No frame at all, only a trailer.
     std::vector<uint8_t> noFrame(bytes.begin(), bytes.begin() + 13 + 3 * 256);
@@ -165,7 +168,7 @@ TEST(GifDecode, RefusesDamagedFiles) {
 
     // Oversized screens are refused before any pixel is made.
     for (auto [w, h] : {std::pair{30001, 1}, std::pair{20000, 20000}}) {
-        GifSpec big = s;
+        GifFixture big = s;
         big.width = 1;
         big.height = 1;
         big.frames[0] = Frame(1, 1, 2, false);
@@ -180,7 +183,7 @@ TEST(GifDecode, RefusesDamagedFiles) {
 
 TEST(GifDecode, BadCodesEndTheFrameQuietly) {
     // LZW data that is nothing but invalid codes: the frame keeps its fill, no crash.
-    GifSpec s;
+    GifFixture s;
     s.width = 4;
     s.height = 4;
     s.global = Table(4, 6);

@@ -8,8 +8,8 @@
 namespace kv::image {
 namespace {
 
-test::JpegSpec Smooth(int w, int h, int components, bool progressive) {
-    test::JpegSpec s;
+test::JpegFixture Smooth(int w, int h, int components, bool progressive) {
+    test::JpegFixture s;
     s.width = w;
     s.height = h;
     s.components = components;
@@ -31,8 +31,8 @@ class JpegDecode : public ::testing::TestWithParam<JpegCase> {};
 
 TEST_P(JpegDecode, IsCloseToTheSource) {
     const JpegCase& c = GetParam();
-    const auto spec = Smooth(37, 29, c.components, c.progressive);
-    const auto bytes = test::WriteJpeg(spec);
+    const auto fixture = Smooth(37, 29, c.components, c.progressive);
+    const auto bytes = test::WriteJpeg(fixture);
     for (Format f : {Format::Jpeg, Format::Any}) {
         auto img = DecodeMemory(bytes, f);
         ASSERT_TRUE(img.has_value());
@@ -45,7 +45,8 @@ TEST_P(JpegDecode, IsCloseToTheSource) {
         for (int y = 0; y < 29; ++y)
             for (int x = 0; x < 37; ++x) {
                 const Pixel p = img->GetPixel(x, y);
-                const uint8_t* s = spec.samples.data() + (static_cast<size_t>(y) * 37 + x) * c.components;
+                const uint8_t* s =
+                    fixture.samples.data() + (static_cast<size_t>(y) * 37 + x) * c.components;
                 int want[3];
                 if (c.components == 1) {
                     want[0] = want[1] = want[2] = s[0];
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, JpegDecode,
 
 TEST(JpegDecode, CmykWithAdobeMarkerIsReadInverted) {
     // Adobe stores inks inverted: 255 means no ink. All 255 is white, K = 0 is black.
-    test::JpegSpec s;
+    test::JpegFixture s;
     s.width = 16;
     s.height = 8;
     s.components = 4;
@@ -94,7 +95,8 @@ TEST(JpegDecode, RefusesDamagedFiles) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         EXPECT_FALSE(DecodeMemory(cut, Format::Jpeg).has_value()) << n;
     }
-    EXPECT_FALSE(DecodeMemory(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}, Format::Jpeg).has_value());
+    EXPECT_FALSE(
+        DecodeMemory(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9}, Format::Jpeg).has_value());
 
     // A frame header claiming 30001 or 65000 x 65000 pixels is refused.
     const auto small = test::WriteJpeg(Smooth(8, 8, 3, false));

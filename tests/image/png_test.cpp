@@ -11,7 +11,7 @@
 namespace kv::image {
 namespace {
 
-using test::PngSpec;
+using test::PngFixture;
 
 struct PngCase {
     const char* name;
@@ -23,11 +23,16 @@ struct PngCase {
 
 int Channels(int colorType) {
     switch (colorType) {
-        case PNG_COLOR_TYPE_GRAY: return 1;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-        case PNG_COLOR_TYPE_RGB: return 3;
-        case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-        default: return 1;  // palette index
+        case PNG_COLOR_TYPE_GRAY:
+            return 1;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+            return 2;
+        case PNG_COLOR_TYPE_RGB:
+            return 3;
+        case PNG_COLOR_TYPE_RGB_ALPHA:
+            return 4;
+        default:
+            return 1;  // palette index
     }
 }
 
@@ -50,7 +55,7 @@ struct Built {
 };
 
 Built Build(const PngCase& c, int w, int h) {
-    PngSpec s;
+    PngFixture s;
     s.width = w;
     s.height = h;
     s.colorType = c.colorType;
@@ -60,7 +65,8 @@ Built Build(const PngCase& c, int w, int h) {
     const bool pal = c.colorType == PNG_COLOR_TYPE_PALETTE;
     if (pal) {
         for (int i = 0; i < (1 << c.bitDepth); ++i)
-            s.palette.push_back(png_color{static_cast<uint8_t>(i * 37), static_cast<uint8_t>(255 - i),
+            s.palette.push_back(png_color{static_cast<uint8_t>(i * 37),
+                                          static_cast<uint8_t>(255 - i),
                                           static_cast<uint8_t>(i * 11 + 3)});
         if (c.trns)
             for (int i = 0; i < (1 << c.bitDepth) / 2 + 1; ++i)

@@ -28,8 +28,8 @@ Allowance AllowanceFor(const std::string& name, const std::vector<uint8_t>& byte
     Allowance a;
     // 32-bit BMP without masks: the fourth byte is our opacity (unless it is 0 everywhere),
     // while Qt reads those pixels as opaque.
-    if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M' && bytes[14] >= 40 && bytes[28] == 32 &&
-        bytes[29] == 0 && bytes[30] == 0)
+    if (bytes.size() >= 34 && bytes[0] == 'B' && bytes[1] == 'M' && bytes[14] >= 40 &&
+        bytes[28] == 32 && bytes[29] == 0 && bytes[30] == 0)
         a.ignoreOpacity = true;
     const auto dot = name.rfind('.');
     std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
@@ -44,11 +44,13 @@ std::string Compare(const std::string& name, const std::vector<uint8_t>& bytes) 
     QImage theirs = QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<qsizetype>(bytes.size())));
     if (theirs.isNull()) return ours ? "" : "";  // neither reader is asked to agree on junk
-    if (!ours) return "ours failed, Qt read " + std::to_string(theirs.width()) + "x" + std::to_string(theirs.height());
+    if (!ours)
+        return "ours failed, Qt read " + std::to_string(theirs.width()) + "x" +
+               std::to_string(theirs.height());
     theirs = theirs.convertToFormat(QImage::Format_ARGB32);
     if (ours->Width() != theirs.width() || ours->Height() != theirs.height())
-        return "size " + std::to_string(ours->Width()) + "x" + std::to_string(ours->Height()) + " vs " +
-               std::to_string(theirs.width()) + "x" + std::to_string(theirs.height());
+        return "size " + std::to_string(ours->Width()) + "x" + std::to_string(ours->Height()) +
+               " vs " + std::to_string(theirs.width()) + "x" + std::to_string(theirs.height());
     const Allowance allow = AllowanceFor(name, bytes);
     for (int y = 0; y < theirs.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(theirs.constScanLine(y));
@@ -57,8 +59,9 @@ std::string Compare(const std::string& name, const std::vector<uint8_t>& bytes) 
             const QRgb q = row[x];
             const int qa = qAlpha(q);
             std::ostringstream where;
-            where << "(" << x << "," << y << ") ours " << int(p.r) << "," << int(p.g) << "," << int(p.b) << ","
-                  << int(p.a) << " Qt " << qRed(q) << "," << qGreen(q) << "," << qBlue(q) << "," << qa;
+            where << "(" << x << "," << y << ") ours " << int(p.r) << "," << int(p.g) << ","
+                  << int(p.b) << "," << int(p.a) << " Qt " << qRed(q) << "," << qGreen(q) << ","
+                  << qBlue(q) << "," << qa;
             if (!allow.ignoreOpacity && p.a != qa) return "opacity at " + where.str();
             if (qa == 0 || (p.a == 0 && !allow.ignoreOpacity)) continue;  // invisible either way
             if (std::abs(p.r - qRed(q)) > allow.colourTolerance ||
@@ -70,7 +73,7 @@ std::string Compare(const std::string& name, const std::vector<uint8_t>& bytes) 
     return "";
 }
 
-TEST(Reference, SampleFilesMatchQt) {
+void CompareSampleFiles() {
     const auto files = test::SampleFiles();
     ASSERT_GT(files.size(), 50u);
     int compared = 0;
@@ -96,10 +99,10 @@ bool OurFormat(const std::vector<uint8_t>& b) {
            starts({0x89, 'P', 'N', 'G'});
 }
 
-TEST(Reference, FilesInCompareDirsMatchQt) {
+// Real-world pictures, when someone names folders of them.
+TEST(Reference, SampleFilesAndFilesInCompareDirsMatchQt) {
     const char* dirs = std::getenv("KV_IMAGE_COMPARE_DIRS");
-    if (!dirs || !*dirs) GTEST_SKIP() << "KV_IMAGE_COMPARE_DIRS not set";
-    std::stringstream list(dirs);
+    std::stringstream list(dirs ? dirs : "");
     std::string dir;
     int compared = 0;
     while (std::getline(list, dir, ':')) {
@@ -113,7 +116,8 @@ TEST(Reference, FilesInCompareDirsMatchQt) {
             ++compared;
         }
     }
-    std::printf("compared %d files\n", compared);
+    if (compared > 0) std::printf("compared %d files from KV_IMAGE_COMPARE_DIRS\n", compared);
+    CompareSampleFiles();
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ protected:
 
     std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) {
         const fs::path p = m_dir / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return p.string();
     }
     // Runs the tool; returns its exit code and keeps what it printed on stderr.
@@ -49,12 +50,13 @@ protected:
 
 TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
     // A 32-bit BMP with opacity, a GIF with a transparent index, a JPEG and a palette PNG.
-    test::BmpSpec bmp;
+    test::BmpFixture bmp;
     bmp.width = 9;
     bmp.height = 4;
     bmp.bpp = 32;
-    bmp.pixels = test::BmpRows(9, 4, 32, [](int x, int r) { return test::Mix(x + 9 * r) | (x * 28u << 24); });
-    test::GifSpec gif;
+    bmp.pixels = test::BmpRows(9, 4, 32,
+                               [](int x, int r) { return test::Mix(x + 9 * r) | (x * 28u << 24); });
+    test::GifFixture gif;
     gif.width = 8;
     gif.height = 3;
     gif.global = {{1, 2, 3}, {200, 100, 0}, {9, 9, 9}, {0, 255, 0}};
@@ -64,11 +66,11 @@ TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
     f.transparent = 2;
     for (int i = 0; i < 24; ++i) f.indices.push_back(static_cast<uint8_t>(i % 4));
     gif.frames = {f};
-    test::JpegSpec jpeg;
+    test::JpegFixture jpeg;
     jpeg.width = 16;
     jpeg.height = 16;
     for (int i = 0; i < 16 * 16 * 3; ++i) jpeg.samples.push_back(static_cast<uint8_t>(i));
-    test::PngSpec png;
+    test::PngFixture png;
     png.width = 3;
     png.height = 1;
     png.colorType = PNG_COLOR_TYPE_PALETTE;
@@ -77,10 +79,8 @@ TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
     png.rows = {{0, 1, 0}};
 
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> inputs = {
-        {"a.bmp", test::WriteBmp(bmp)},
-        {"b.gif", test::WriteGif(gif)},
-        {"c.jpg", test::WriteJpeg(jpeg)},
-        {"d.png", test::WritePng(png)},
+        {"a.bmp", test::WriteBmp(bmp)},         {"b.gif", test::WriteGif(gif)},
+        {"c.jpg", test::WriteJpeg(jpeg)},       {"d.png", test::WritePng(png)},
         {"gif-named.bmp", test::WriteGif(gif)},  // recognised by content, not by name
     };
     for (const auto& [name, bytes] : inputs) {
@@ -95,7 +95,8 @@ TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
         ASSERT_EQ(got->Height(), want->Height());
         for (int y = 0; y < want->Height(); ++y)
             for (int x = 0; x < want->Width(); ++x)
-                ASSERT_EQ(got->GetPixel(x, y), want->GetPixel(x, y)) << name << " " << x << "," << y;
+                ASSERT_EQ(got->GetPixel(x, y), want->GetPixel(x, y))
+                    << name << " " << x << "," << y;
     }
     // The GIF's transparent index came out transparent.
     auto gifOut = DecodeFile((m_dir / "b.gif.out.png").string(), Format::Png);
@@ -107,15 +108,15 @@ TEST_F(Convert, WritesTheSamePixelsAsPngWithOpacity) {
 TEST_F(Convert, FailsWithOneLineAndExitCodeOne) {
     const std::string garbage = Put("garbage.bmp", {'B', 'M', 1, 2, 3});
     const std::string good = Put("good.gif", test::WriteGif([] {
-        test::GifSpec s;
-        s.width = s.height = 1;
-        s.global = {{1, 1, 1}, {2, 2, 2}};
-        test::GifFrame f;
-        f.width = f.height = 1;
-        f.indices = {1};
-        s.frames = {f};
-        return s;
-    }()));
+                                     test::GifFixture s;
+                                     s.width = s.height = 1;
+                                     s.global = {{1, 1, 1}, {2, 2, 2}};
+                                     test::GifFrame f;
+                                     f.width = f.height = 1;
+                                     f.indices = {1};
+                                     s.frames = {f};
+                                     return s;
+                                 }()));
     const std::string cases[] = {
         "convert",
         "convert only-one",
@@ -126,7 +127,8 @@ TEST_F(Convert, FailsWithOneLineAndExitCodeOne) {
     };
     for (const std::string& args : cases) {
         EXPECT_EQ(Run(args), 1) << args;
-        EXPECT_EQ(std::count(m_stderr.begin(), m_stderr.end(), '\n'), 1) << args << ": " << m_stderr;
+        EXPECT_EQ(std::count(m_stderr.begin(), m_stderr.end(), '\n'), 1)
+            << args << ": " << m_stderr;
         EXPECT_EQ(m_stderr.rfind("korvane-skin: convert: ", 0), 0u) << m_stderr;
     }
     EXPECT_FALSE(fs::exists(m_dir / "x.png"));

@@ -27,7 +27,8 @@ int RunConvert(const std::vector<std::string>& args) {
     auto image = kv::image::DecodeFile(in, kv::image::Format::Any);
     if (!image) return kv::cli::Fail("convert: '" + in + "' is not a picture that can be read");
     std::vector<uint8_t> png;
-    if (!kv::image::EncodePng(*image, png)) return kv::cli::Fail("convert: cannot encode '" + in + "'");
+    if (!kv::image::EncodePng(*image, png))
+        return kv::cli::Fail("convert: cannot encode '" + in + "'");
     std::FILE* f = std::fopen(out.c_str(), "wb");
     if (!f) return kv::cli::Fail("convert: cannot write '" + out + "'");
     const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
