@@ -68,6 +68,9 @@ struct StatusFlags {
     int32_t fullPinyin = 0;
 };
 
+// The switches the editor's preview shows: Chinese input with Chinese punctuation.
+inline constexpr StatusFlags kPreviewStatusFlags{1, 0, 1, 0, 0, 0};
+
 struct SkinLayoutContext {
     int32_t width = 0;
     int32_t height = 0;

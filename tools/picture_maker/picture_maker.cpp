@@ -469,6 +469,8 @@ int main(int argc, char** argv) {
         {"status_simplified.png", StatusStrip(Character(font, U'简', 15))},
         {"status_traditional.png", StatusStrip(Character(font, U'繁', 15))},
         {"status_settings.png", StatusStrip(Shape(Gear))},
+        {"status_background_vertical.png", Panel(27, 128, 0, 0xF9F9F9)},
+        {"status_logo.png", StatusStrip(Character(font, U'K', 16))},
     };
     for (const auto& p : pictures) {
         if (!Write(p.canvas, out, p.name)) {

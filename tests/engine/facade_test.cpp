@@ -1,0 +1,265 @@
+// The engine facade: settings, installed-skin search and fallbacks, loading from memory, the
+// geometry and mouse operations, and the document hand-off.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "document/skin_document.h"
+#include "engine/document_link.h"
+#include "engine_fixtures.h"
+
+namespace kv::engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+SkinSettings Settings(uint32_t mask, const char* name = "", uint8_t mode = 0) {
+    SkinSettings s{};
+    s.buttonMask = mask;
+    s.themeColor = kDefaultThemeColor;
+    s.windowMode = mode;
+    std::strncpy(s.installedSkinName, name, sizeof s.installedSkinName - 1);
+    return s;
+}
+
+Size StatusSize(IInputSkin& engine) {
+    SkinLayoutContext ctx;
+    ctx.SetStatusFlags(kPreviewStatusFlags);
+    if (!engine.Measure(kWindowStatus, &ctx)) return Size{-1, -1};
+    return Size{ctx.width, ctx.height};
+}
+
+// Built-in default status bar width: 35 + 23 per button + 4.
+constexpr int DefaultWidth(int buttons) { return 35 + 23 * buttons + 4; }
+
+// A temporary install folder and per-user data folder, set through the environment.
+class FacadeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        m_root = fs::temp_directory_path() / ("kv_engine_" + std::to_string(::getpid()) + "_" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "etc/Korvane");
+        fs::create_directories(m_root / "data/Korvane/Skin");
+        fs::create_directories(m_root / "install/1.9.0.793/Skin");
+        std::ofstream(m_root / "etc/Korvane/Korvane.conf")
+            << "InstallDir=" << (m_root / "install").string() << "\nVersion=1.9.0.793\n";
+        ::setenv("XDG_CONFIG_DIRS", (m_root / "etc").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    }
+    void TearDown() override {
+        fs::remove_all(m_root);
+        EngineTest::TearDown();
+    }
+    // A new editor skin (status bar 128 x 27, or the width given) saved as a file.
+    std::vector<uint8_t> SkinFile(int16_t statusWidth = 128) {
+        document::SkinDocument doc;
+        doc.statusBar.header.width = statusWidth;
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(doc.SaveToBytes(bytes));
+        return bytes;
+    }
+    void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    fs::path UserSkin(const char* name) { return m_root / "data/Korvane/Skin" / (std::string(name) + ".kvskn"); }
+    fs::path InstalledSkin(const char* name) {
+        return m_root / "install/1.9.0.793/Skin" / (std::string(name) + ".kvskn");
+    }
+    fs::path m_root;
+};
+
+TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
+    Write(UserSkin("user"), SkinFile(128));
+    Write(UserSkin("both"), SkinFile(128));
+    Write(InstalledSkin("both"), SkinFile(150));  // the install folder is asked first
+    std::vector<uint8_t> badMagic = SkinFile(), version3 = SkinFile(), shortFile = SkinFile();
+    badMagic[0] ^= 1;
+    version3[6] = 3;
+    shortFile.resize(656);
+    Write(UserSkin("magic"), badMagic);
+    Write(UserSkin("v3"), version3);
+    Write(UserSkin("short"), shortFile);
+
+    const struct {
+        const char* name;
+        int width;
+        int fromFile;
+    } cases[] = {
+        {"", DefaultWidth(4), 0},        {"missing", DefaultWidth(4), 0}, {"user", 128, 1},
+        {"both", 150, 1},                {"magic", DefaultWidth(4), 0},   {"v3", DefaultWidth(4), 0},
+        {"short", DefaultWidth(4), 0},   {"../user", DefaultWidth(4), 0},
+    };
+    for (const auto& c : cases) {
+        CInputSkinImpl engine;
+        const SkinSettings s = Settings(0x407, c.name);
+        EXPECT_EQ(engine.Initialize(nullptr, &s), 1);
+        EXPECT_EQ(StatusSize(engine).cx, c.width) << "'" << c.name << "'";
+        EXPECT_EQ(EngineResources::Get().LoadedFromFile(), c.fromFile) << "'" << c.name << "'";
+        engine.ReleaseSkin();
+    }
+}
+
+TEST_F(FacadeTest, InitializeActsOnceAndUpdateSettingsRebuildsOnChange) {
+    CInputSkinImpl engine;
+    const SkinSettings first = Settings(0x407);
+    ASSERT_EQ(engine.Initialize(nullptr, &first), 1);
+    IControl* status = engine.StatusControl();
+    EXPECT_EQ(StatusSize(engine), (Size{DefaultWidth(4), 27}));
+
+    const SkinSettings other = Settings(0x7FF);
+    EXPECT_EQ(engine.Initialize(nullptr, &other), 1);  // no effect
+    EXPECT_EQ(engine.Settings().buttonMask, 0x407u);
+    EXPECT_EQ(engine.StatusControl(), status);
+
+    EXPECT_EQ(engine.UpdateSettings(&first), 0);  // equal: controls kept
+    EXPECT_EQ(engine.StatusControl(), status);
+
+    EXPECT_EQ(engine.UpdateSettings(&other), 1);
+    EXPECT_EQ(StatusSize(engine), (Size{DefaultWidth(11), 27}));  // 292
+
+    SkinSettings reservedByte = other;
+    reservedByte.reserved179[12] = 1;  // any byte counts
+    EXPECT_EQ(engine.UpdateSettings(&reservedByte), 1);
+    EXPECT_EQ(engine.Settings().reserved179[12], 1);
+
+    SkinSettings vertical = other;
+    vertical.statusVertical = 1;
+    EXPECT_EQ(engine.UpdateSettings(&vertical), 1);
+    EXPECT_EQ(StatusSize(engine), (Size{27, DefaultWidth(11)}));
+    Rect margins;
+    ASSERT_EQ(engine.GetShadowMargins(kWindowStatus, &margins), 1);
+    EXPECT_EQ(margins, (Rect{1, 1, 2, 1}));
+    EXPECT_EQ(engine.UpdateSettings(nullptr), 0);
+}
+
+TEST_F(FacadeTest, VerticalFollowsTheWindowModeOfReload) {
+    const struct {
+        uint8_t mode;
+        int vertical;
+    } cases[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {9, 0}};
+    for (const auto& c : cases) {
+        CInputSkinImpl engine;
+        const SkinSettings s = Settings(0, "", c.mode);
+        engine.Initialize(nullptr, &s);
+        EXPECT_EQ(engine.IsVertical(), c.vertical) << int(c.mode);
+    }
+}
+
+std::vector<uint8_t> StatusOnlyBlob(uint32_t* count) {
+    document::SkinDocument doc;
+    doc.BuildSkinBlob(0);
+    // Keep the status bar and the cloud list only: no window layouts.
+    const std::span<const uint8_t> blob = doc.LastBlob();
+    SectionTable t;
+    EXPECT_TRUE(t.ReadMemoryImage(blob.data(), doc.header.entryCount, blob.size()));
+    BlobBuilder b;
+    for (int index : {5, 6}) {
+        const auto s = t.Section(index);
+        b.Add(static_cast<uint16_t>(index), std::vector<uint8_t>(s.begin(), s.end()));
+    }
+    *count = b.Count();
+    return b.Build();
+}
+
+TEST_F(FacadeTest, LoadFromMemoryRules) {
+    CInputSkinImpl engine;
+    uint32_t count = 0;
+    const std::vector<uint8_t> blob = StatusOnlyBlob(&count);
+    ASSERT_EQ(engine.LoadFromMemory(kModeSplitHorizontal, blob.data(), count, blob.size()), 1);
+    EXPECT_EQ(engine.WindowControl(), nullptr);  // no section 2, no fallback
+    SkinLayoutContext ctx;
+    EXPECT_EQ(engine.Measure(kWindowInput, &ctx), 0);
+    EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
+
+    // Refusals leave the loaded skin alone.
+    EXPECT_EQ(engine.LoadFromMemory(0, blob.data(), 0, blob.size()), 0);
+    EXPECT_EQ(engine.LoadFromMemory(0, nullptr, count, blob.size()), 0);
+    EXPECT_EQ(engine.LoadFromMemory(0, blob.data(), 1000, blob.size()), 0);  // directory too long
+    EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
+    EXPECT_EQ(engine.IsVertical(), 0);
+    EXPECT_EQ(engine.LoadFromMemory(kModeVertical, blob.data(), count, blob.size()), 1);
+    EXPECT_EQ(engine.IsVertical(), 0);  // only Reload sets it
+
+    engine.Clear();
+    EXPECT_EQ(StatusSize(engine), (Size{-1, -1}));
+    EXPECT_EQ(EngineResources::Get().OwnedCopyCount(), 0);
+}
+
+TEST_F(FacadeTest, GeometryAndMouseOperations) {
+    CInputSkinImpl engine;
+    const SkinSettings s = Settings(0x1);
+    engine.Initialize(nullptr, &s);
+    SkinHitResult hit;
+    Rect r;
+    Point anchor;
+    gfx::Surface surface(10, 10);
+
+    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 40, 10, 0, nullptr), 0);
+    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 40, 10, 0, &hit), 1);  // button 38
+    EXPECT_EQ(hit.command, 21);
+    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit), 1);  // leaving 38
+    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit), 0);  // status's answer
+    EXPECT_EQ(engine.OnMouse(7, kMsgMouseMove, 0, 0, 0, &hit), 1);
+    EXPECT_EQ(engine.Paint(kWindowStatus, nullptr, nullptr), 0);
+    EXPECT_EQ(engine.Paint(kWindowStatus, &surface, nullptr), 1);
+
+    EXPECT_EQ(engine.GetWindowRect(kWindowStatus, &r), 1);
+    EXPECT_EQ(r, (Rect{0, 0, DefaultWidth(1), 27}));
+    EXPECT_EQ(engine.GetWindowRect(kWindowStatus, nullptr), 0);
+    EXPECT_EQ(engine.GetWindowRect(5, &r), 0);
+    EXPECT_EQ(engine.GetTextAnchor(nullptr), 0);
+    EXPECT_EQ(engine.GetShadowMargins(4, &r), 0);
+
+    engine.ReleaseSkin();
+    EXPECT_EQ(engine.GetWindowRect(kWindowStatus, &r), 0);
+    EXPECT_EQ(engine.GetTextAnchor(&anchor), 0);
+    EXPECT_EQ(engine.OnMouse(kWindowInput, kMsgMouseMove, 0, 0, 0, &hit), 1);
+}
+
+TEST_F(FacadeTest, AnEngineLeavesNoSettingsBehind) {
+    {
+        CInputSkinImpl engine;
+        const SkinSettings s = Settings(0);
+        engine.Initialize(nullptr, &s);
+        EXPECT_EQ(EngineResources::Get().Settings(), &engine.Settings());
+    }
+    EXPECT_EQ(EngineResources::Get().Settings(), nullptr);
+}
+
+// ---- the document hand-off and the decoded-picture cache ----
+
+TEST_F(FacadeTest, DocumentBlobsReachTheEngineAndUnchangedPicturesAreNotDecodedAgain) {
+    document::SkinDocument doc;
+    ConnectToEngine(doc);
+    CInputSkinImpl& engine = GetInputSkin();
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
+
+    EngineResources& res = EngineResources::Get();
+    const uint64_t before = res.DecodeCount();
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    doc.reuseLastBlob = true;
+    ASSERT_EQ(doc.BuildSkinBlob(3), 1);
+    doc.reuseLastBlob = false;
+    EXPECT_EQ(res.DecodeCount(), before);  // rebuilt and re-sent: nothing decoded again
+
+    // One byte of the status bar background changes: exactly that picture is decoded again.
+    const auto& slot = doc.imageSlots[61];
+    std::vector<uint8_t> changed(slot.data, slot.data + slot.size);
+    changed[changed.size() / 2] ^= 0x01;
+    doc.SetSlotData(61, changed.data(), static_cast<uint32_t>(changed.size()));
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    EXPECT_EQ(res.DecodeCount(), before + 1);
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    EXPECT_EQ(res.DecodeCount(), before + 1);
+}
+
+}  // namespace
+}  // namespace kv::engine::test
