@@ -54,17 +54,6 @@ int DrawFourLayouts(const SheetSource& source, engine::ISchemeInfo& provider,
 
 }  // namespace
 
-engine::StatusFlags EditorStatusFlags() {
-    engine::StatusFlags f;
-    f.chineseMode = 1;
-    f.fullWidth = 0;
-    f.chinesePunctuation = 1;
-    f.capsLock = 0;
-    f.traditional = 0;
-    f.fullPinyin = 0;
-    return f;
-}
-
 engine::ISchemeInfo& CheckStepProvider(int step) {
     switch (step) {
         case 2: return SceneProvider(Scene::kLong);
@@ -134,7 +123,7 @@ engine::Size DrawStatusBar(const SheetSource& source, gfx::Surface& engineTarget
     if (!source.engine || !engineTarget.IsValid()) return {};
     engine::SkinLayoutContext ctx;
     ctx.dc = &engineTarget;
-    ctx.SetStatusFlags(EditorStatusFlags());
+    ctx.SetStatusFlags(engine::kPreviewStatusFlags);
     if (!source.engine->Measure(engine::kWindowStatus, &ctx)) return {};
     const engine::Size size{ctx.width, ctx.height};
     const engine::Rect area = PrepareTarget(engineTarget, size);

@@ -39,10 +39,6 @@ inline constexpr int kWindowPageTop = 100;
 inline constexpr int kCheckStepCount = 7;  // steps 0..6; step 6 (saving) keeps step 5's scene
 inline constexpr int kStatusCheckStep = 1;
 
-// The switches the editor shows the status bar with: Chinese mode, half width, Chinese
-// punctuation, no caps lock, simplified, full pinyin off.
-engine::StatusFlags EditorStatusFlags();
-
 // The provider of a check step's scene (step 1, the status bar scene, uses the default).
 engine::ISchemeInfo& CheckStepProvider(int step);
 
