@@ -29,7 +29,7 @@ int CFTCloudTextControl::Load(RecordBytes, SectionTable* table) {
         for (int i = 0; i < kCloudStateCount; ++i) slots[i] = cloud.stateImageSlot[i];
     }
     const bool hasRender = CreateOwnRender(table);
-    m_current = m_render.get();
+    m_currentState = -1;
     const int32_t imagesInBlob = table ? table->imagesInBlob : 0;
     EngineResources& res = EngineResources::Get();
     for (int i = 0; i < kCloudStateCount; ++i) {
@@ -46,13 +46,18 @@ int CFTCloudTextControl::CloudState() const {
     return scheme ? scheme->GetCloudState() : -1;
 }
 
+IRender* CFTCloudTextControl::CurrentRender() const {
+    IRender* icon = Icon(m_currentState);
+    return icon ? icon : m_render.get();
+}
+
 IRender* CFTCloudTextControl::Icon(int state) const {
     return state >= 0 && state < kCloudStateCount ? m_icons[state].get() : nullptr;
 }
 
 int CFTCloudTextControl::Layout(SkinLayoutContext* ctx) {
     m_ctx = ctx;
-    m_current = m_render.get();
+    m_currentState = -1;
     m_iconRect = Rect{};
     IRender* r = m_render.get();
     ISchemeInfo* scheme = Scheme();
@@ -104,7 +109,7 @@ int CFTCloudTextControl::Layout(SkinLayoutContext* ctx) {
     } else {
         result = LayoutPlain();
     }
-    if (IRender* icon = Icon(state)) m_current = icon;
+    if (Icon(state)) m_currentState = state;
     return result;
 }
 

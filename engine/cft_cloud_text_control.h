@@ -24,7 +24,7 @@ public:
 
     const Rect& IconRect() const { return m_iconRect; }
     // The icon render of the cloud state the last layout used, or the text render.
-    IRender* CurrentRender() const { return m_current; }
+    IRender* CurrentRender() const;
 
 private:
     int CloudState() const;
@@ -32,7 +32,7 @@ private:
     void DrawIcon(gfx::Surface* surface, int state);
 
     std::array<std::unique_ptr<IRender>, kCloudStateCount> m_icons;
-    IRender* m_current = nullptr;
+    int m_currentState = -1;  // -1: the text render
     Rect m_iconRect;
 };
 
