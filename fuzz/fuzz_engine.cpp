@@ -101,10 +101,6 @@ void Exercise(IInputSkin& engine, int windowType, ISchemeInfo* scheme = nullptr)
 
 }  // namespace
 
-// fontconfig keeps the element arrays of its patterns as offsets from the pattern, so the leak
-// checker finds no pointer to them and reports the font cache's patterns as lost.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CInputSkinImpl& engine = GetInputSkin();
     if (size >= 2) {
