@@ -104,9 +104,8 @@ Canvas& CanvasFor(SkinDocument& doc) {
         doc.reuseLastBlob = false;
         doc.BuildSkinBlob(0);
         kv::gfx::Surface probe(1024, 2048);
-        canvas->content = kv::scenes::DrawPreviewSheet(doc, kv::engine::GetInputSkin(),
-                                                       kv::scenes::SheetRequest{}, canvas->target,
-                                                       probe);
+        canvas->content = kv::scenes::DrawPreviewSheet(
+            doc, kv::engine::GetInputSkin(), kv::scenes::SheetRequest{}, canvas->target, probe);
         canvas->composition = kv::gfx::Surface(canvas->content.cx, canvas->content.cy);
         canvas->screen = kv::gfx::Surface(canvas->content.cx, canvas->content.cy);
     }
@@ -141,12 +140,24 @@ void FillAndBlend(benchmark::State& state, SkinDocument& doc) {
     }
 }
 
-void BM_PreviewDefaultWarm(benchmark::State& state) { EditThenPreview(state, Default(), false); }
-void BM_PreviewDefaultCold(benchmark::State& state) { EditThenPreview(state, Default(), true); }
-void BM_PreviewDefaultFloor(benchmark::State& state) { FillAndBlend(state, Default()); }
-void BM_PreviewHeavyWarm(benchmark::State& state) { EditThenPreview(state, Heavy(), false); }
-void BM_PreviewHeavyCold(benchmark::State& state) { EditThenPreview(state, Heavy(), true); }
-void BM_PreviewHeavyFloor(benchmark::State& state) { FillAndBlend(state, Heavy()); }
+void BM_PreviewDefaultWarm(benchmark::State& state) {
+    EditThenPreview(state, Default(), false);
+}
+void BM_PreviewDefaultCold(benchmark::State& state) {
+    EditThenPreview(state, Default(), true);
+}
+void BM_PreviewDefaultFloor(benchmark::State& state) {
+    FillAndBlend(state, Default());
+}
+void BM_PreviewHeavyWarm(benchmark::State& state) {
+    EditThenPreview(state, Heavy(), false);
+}
+void BM_PreviewHeavyCold(benchmark::State& state) {
+    EditThenPreview(state, Heavy(), true);
+}
+void BM_PreviewHeavyFloor(benchmark::State& state) {
+    FillAndBlend(state, Heavy());
+}
 
 }  // namespace
 

@@ -32,8 +32,6 @@ const std::array<std::span<const int>, 11> kStatusSlots = {
     kSlots44, kSlots45, kSlots46, kSlots47, kSlots48,
 };
 
-constexpr uint32_t kFullOpacity = 0xFF000000;
-
 void SetTextArea(TextAreaRecord& r, uint16_t top, uint16_t bottom, uint16_t left, uint16_t right,
                  std::u16string_view latinFace, uint32_t colour) {
     r.topReserve = top;

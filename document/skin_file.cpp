@@ -359,6 +359,28 @@ private:
     uint64_t m_position;
 };
 
+// Custom pictures go to the place their child id names, so a picture whose earlier neighbours
+// were removed keeps its place and its image index. An id outside the group (never written by
+// the editor) takes the first free place.
+class CustomPlaces {
+public:
+    explicit CustomPlaces(int firstId) : m_firstId(firstId) {}
+    int Take(int id) {
+        int place = id - m_firstId;
+        if (place < 0 || place >= 5 || m_taken[place]) {
+            place = 0;
+            while (place < 5 && m_taken[place]) ++place;
+            if (place == 5) return -1;
+        }
+        m_taken[place] = true;
+        return place;
+    }
+
+private:
+    int m_firstId;
+    bool m_taken[5] = {};
+};
+
 bool ReadChildren(const ByteReader& r, uint64_t at, uint32_t count, ChildEntry* children) {
     for (uint32_t i = 0; i < count; ++i) {
         if (!r.Read(at + uint64_t{i} * kEntrySize, children[i])) return false;
@@ -391,8 +413,8 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
 
     // One-window layouts: the four fixed records, then split line, toolbox and custom images
     // as the child directory names them.
-    auto readSingle = [&](int index, SingleWindowLayout& l, bool& splitLine,
-                          bool& toolbox) -> int {
+    auto readSingle = [&](int index, SingleWindowLayout& l, bool& splitLine, bool& toolbox,
+                          bool (&placed)[5]) -> int {
         const std::span<const uint8_t> bytes = section(index);
         const ByteReader r(bytes);
         if (!r.Read(0, l.header)) return -1;
@@ -414,25 +436,30 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
             if (!c.Next(l.toolbox)) return -1;
             ++next;
         }
-        const uint32_t customs = children - next;
-        if (customs > 5) return -1;
-        for (uint32_t i = 0; i < customs; ++i) {
-            if (!c.Next(l.customImages[i])) return -1;
+        if (children - next > 5) return -1;
+        CustomPlaces places(6);
+        for (uint32_t j = next; j < children; ++j) {
+            const int place = places.Take(l.children[j].id);
+            if (place < 0 || !c.Next(l.customImages[place])) return -1;
+            placed[place] = true;
         }
-        return static_cast<int>(customs);
+        return 0;
     };
 
     if (!present(0) || !present(1) || !present(6)) return false;
 
-    const int horizontalCustoms =
-        readSingle(0, horizontalWindow, splitLineEnabled[0], toolboxShown[0]);
-    if (horizontalCustoms < 0) return false;
-    for (int i = 0; i < horizontalCustoms; ++i) horizontalWindow.customImages[i].imageSlot = 26 + i;
+    bool horizontalPlaced[5] = {};
+    if (readSingle(0, horizontalWindow, splitLineEnabled[0], toolboxShown[0], horizontalPlaced) < 0)
+        return false;
+    for (int i = 0; i < 5; ++i) {
+        if (horizontalPlaced[i]) horizontalWindow.customImages[i].imageSlot = 26 + i;
+    }
 
-    const int verticalCustoms =
-        readSingle(1, verticalWindow, splitLineEnabled[1], toolboxShown[2]);
-    if (verticalCustoms < 0) return false;
-    for (int i = 0; i < verticalCustoms; ++i) {
+    bool verticalPlaced[5] = {};
+    if (readSingle(1, verticalWindow, splitLineEnabled[1], toolboxShown[2], verticalPlaced) < 0)
+        return false;
+    for (int i = 0; i < 5; ++i) {
+        if (!verticalPlaced[i]) continue;
         ImageRecord& r = verticalWindow.customImages[i];
         const int stored = r.imageSlot;
         if (stored >= 26 && stored <= 30) {
@@ -460,17 +487,20 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
             if (!c.Next(l.toolbox)) return false;
             ++next;
         }
-        const uint32_t customsA = a - next;
-        if (customsA > 5) return false;
-        for (uint32_t i = 0; i < customsA; ++i) {
-            if (!c.Next(l.compositionImages[i])) return false;
-            l.compositionImages[i].imageSlot = firstA + static_cast<int>(i);
+        if (a - next > 5) return false;
+        CustomPlaces placesA(14);
+        for (uint32_t j = next; j < a; ++j) {
+            const int place = placesA.Take(l.children[j].id);
+            if (place < 0 || !c.Next(l.compositionImages[place])) return false;
+            l.compositionImages[place].imageSlot = firstA + place;
         }
         if (!c.Next(l.candidates) || !c.Next(l.rightButton) || !c.Next(l.leftButton))
             return false;
-        for (uint32_t i = 0; i < b - 3; ++i) {
-            if (!c.Next(l.candidateImages[i])) return false;
-            l.candidateImages[i].imageSlot = firstB + static_cast<int>(i);
+        CustomPlaces placesB(22);
+        for (uint32_t j = a + 3; j < a + b; ++j) {
+            const int place = placesB.Take(l.children[j].id);
+            if (place < 0 || !c.Next(l.candidateImages[place])) return false;
+            l.candidateImages[place].imageSlot = firstB + place;
         }
         return true;
     };
@@ -487,6 +517,7 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
         if (children > 17) return false;
         if (!ReadChildren(r, kStatusBarHeaderSize, children, statusBar.children)) return false;
         SectionCursor c(bytes, kStatusBarHeaderSize + uint64_t{children} * kEntrySize);
+        int customIds[17];
         uint32_t customs = 0;
         for (uint32_t i = 0; i < children; ++i) {
             const int id = statusBar.children[i].id;
@@ -495,14 +526,16 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
             } else if (auto* s = statusBar.Single(id)) {
                 if (!c.Next(*s)) return false;
             } else {
-                ++customs;  // takes no element bytes; custom pictures come last
+                customIds[customs++] = id;  // no element bytes; custom pictures come last
                 continue;
             }
             statusElementEnabled[id - kFirstStatusElement] = true;
         }
         if (customs > 5) return false;
+        CustomPlaces places(49);
         for (uint32_t k = 0; k < customs; ++k) {
-            if (!c.Next(statusBar.customImages[k])) return false;
+            const int place = places.Take(customIds[k]);
+            if (place < 0 || !c.Next(statusBar.customImages[place])) return false;
         }
         for (int id = 38; id <= 48; ++id) {
             if (!statusElementEnabled[id - kFirstStatusElement]) continue;

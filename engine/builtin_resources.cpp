@@ -28,17 +28,39 @@ constexpr SlotResource kSlotResources[] = {
 // shows the default picture of the slot it belongs to.
 struct ResourceSource {
     int resourceId;
-    int defaultSlot;            // a slot whose default picture it is, or 0
-    std::string_view picture;   // else a built-in picture by name
+    int defaultSlot;           // a slot whose default picture it is, or 0
+    std::string_view picture;  // else a built-in picture by name
 };
 
 constexpr ResourceSource kResources[] = {
-    {114, 9, {}},   {115, 16, {}},  {116, 17, {}},  {117, 18, {}},  {125, 19, {}},
-    {123, 20, {}},  {126, 21, {}},  {124, 22, {}},  {127, 23, {}},  {113, 61, {}},
-    {102, 62, {}},  {104, 63, {}},  {101, 64, {}},  {107, 65, {}},  {106, 66, {}},
-    {103, 67, {}},  {105, 68, {}},  {111, 69, {}},  {215, 70, {}},  {216, 71, {}},
-    {220, 72, {}},  {229, 73, {}},  {218, 74, {}},  {217, 75, {}},  {219, 76, {}},
-    {214, 77, {}},  {213, 78, {}},  {108, 79, {}},
+    {114, 9, {}},
+    {115, 16, {}},
+    {116, 17, {}},
+    {117, 18, {}},
+    {125, 19, {}},
+    {123, 20, {}},
+    {126, 21, {}},
+    {124, 22, {}},
+    {127, 23, {}},
+    {113, 61, {}},
+    {102, 62, {}},
+    {104, 63, {}},
+    {101, 64, {}},
+    {107, 65, {}},
+    {106, 66, {}},
+    {103, 67, {}},
+    {105, 68, {}},
+    {111, 69, {}},
+    {215, 70, {}},
+    {216, 71, {}},
+    {220, 72, {}},
+    {229, 73, {}},
+    {218, 74, {}},
+    {217, 75, {}},
+    {219, 76, {}},
+    {214, 77, {}},
+    {213, 78, {}},
+    {108, 79, {}},
     {226, 0, "status_background_vertical.png"},
     {227, 0, "status_logo.png"},
 };

@@ -6,7 +6,9 @@ namespace kv::engine {
 
 CFTBaseControl::~CFTBaseControl() = default;
 
-int CFTBaseControl::Layout(SkinLayoutContext*) { return 0; }
+int CFTBaseControl::Layout(SkinLayoutContext*) {
+    return 0;
+}
 
 int CFTBaseControl::GetRect(Rect* out, int) {
     if (!out) return 0;
@@ -20,7 +22,9 @@ int CFTBaseControl::SetRect(const Rect* r) {
     return 1;
 }
 
-int CFTBaseControl::GetState() { return 0; }
+int CFTBaseControl::GetState() {
+    return 0;
+}
 
 void CFTBaseControl::SetState(int) {}
 
@@ -42,7 +46,9 @@ int CFTBaseControl::GetTextAnchor(Point* out) {
     return 1;
 }
 
-void CFTBaseControl::Offset(int dx, int dy) { m_rect.Offset(dx, dy); }
+void CFTBaseControl::Offset(int dx, int dy) {
+    m_rect.Offset(dx, dy);
+}
 
 int CFTBaseControl::GetShadowMargins(Rect* out) {
     if (!out) return 0;

@@ -47,15 +47,21 @@ int CFTButtonControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult
     int next = m_state;
     switch (msg) {
         case kMsgMouseMove:
-            if (m_state != kStatePressed) next = keyState == kKeyLeftHeld ? kStatePressed : kStateHover;
+            if (m_state != kStatePressed)
+                next = keyState == kKeyLeftHeld ? kStatePressed : kStateHover;
             if (hit->repaint != kRepaintAll) {
                 hit->repaint = kRepaintNone;
                 hit->dirty = m_rect;
             }
             break;
-        case kMsgButtonDown: next = kStatePressed; break;
-        case kMsgButtonUp: next = kStateHover; break;
-        default: break;
+        case kMsgButtonDown:
+            next = kStatePressed;
+            break;
+        case kMsgButtonUp:
+            next = kStateHover;
+            break;
+        default:
+            break;
     }
     if (next != m_state) {
         m_state = next;

@@ -35,7 +35,8 @@ int CFTCandPartCandControl::Load(RecordBytes record, SectionTable* table) {
         res.SetColor(kColorFocused, header.focusedCandidateColour);
         res.PutColor(kColorHint, header.hintColour);
     }
-    if (header.candidateBackgroundSlot >= 0) res.LoadImageSlot(header.candidateBackgroundSlot, table);
+    if (header.candidateBackgroundSlot >= 0)
+        res.LoadImageSlot(header.candidateBackgroundSlot, table);
     if (table && table->imagesInBlob == 0) res.SetColor(kColorThemeTint, 0);
     const uint64_t total = uint64_t(header.compositionChildCount) + header.candidateChildCount;
     if (total <= std::numeric_limits<uint32_t>::max()) {

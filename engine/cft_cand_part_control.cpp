@@ -14,7 +14,8 @@ int CFTCandPartControl::Load(RecordBytes record, SectionTable* table) {
     document::SplitWindowHeader header;
     if (!ReadRecord(record, 0, &header)) return 0;
     m_anchor = Point{header.textAnchorX, header.textAnchorY};
-    m_composition = std::make_unique<CFTCandPartCompControl>(kPartCompositionType, kPartCompositionId);
+    m_composition =
+        std::make_unique<CFTCandPartCompControl>(kPartCompositionType, kPartCompositionId);
     m_candidates = std::make_unique<CFTCandPartCandControl>(kPartCandidateType, kPartCandidateId);
     m_composition->Load(record, table);
     m_candidates->Load(record, table);

@@ -23,6 +23,8 @@ int CFTCandSingleControl::Load(RecordBytes record, SectionTable* table) {
     return hasRender ? 1 : 0;
 }
 
-int CFTCandSingleControl::Layout(SkinLayoutContext*) { return 1; }
+int CFTCandSingleControl::Layout(SkinLayoutContext*) {
+    return 1;
+}
 
 }  // namespace kv::engine

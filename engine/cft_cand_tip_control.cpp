@@ -10,7 +10,9 @@ namespace kv::engine {
 
 namespace {
 
-int Length(std::u16string_view text) { return static_cast<int>(text.size()); }
+int Length(std::u16string_view text) {
+    return static_cast<int>(text.size());
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ int CFTCandTipControl::Layout(SkinLayoutContext* ctx) {
     const uint8_t flags = scheme->GetTipFlags();
     Size size;
     if (flags & kTipStrokeInput) {
-        if (!m_render->MeasureText(ctx->dc, kStrokeInputTip.data(), Length(kStrokeInputTip), &size)) {
+        if (!m_render->MeasureText(ctx->dc, kStrokeInputTip.data(), Length(kStrokeInputTip),
+                                   &size)) {
             return 0;
         }
         m_rect = Rect{0, 0, size.cx, size.cy};

@@ -10,7 +10,8 @@ namespace kv::engine {
 
 inline constexpr int kCandTipId = 58;
 
-inline constexpr std::u16string_view kStrokeInputTip = u"·笔画、拆字输入，如：u'hspn（木），u'mg（杆）";
+inline constexpr std::u16string_view kStrokeInputTip =
+    u"·笔画、拆字输入，如：u'hspn（木），u'mg（杆）";
 inline constexpr std::u16string_view kNumberTip = u"·数字（如：v123）\t";
 inline constexpr std::u16string_view kDateTip = u"·日期（如：v2014）";
 static_assert(kStrokeInputTip.size() == 28 && kNumberTip.size() == 12 && kDateTip.size() == 12);

@@ -147,7 +147,8 @@ int CFTCloudTextControl::Paint(gfx::Surface* surface, const Rect* clip) {
             DrawIcon(surface, state);
             return 1;
         }
-        default: return CFTTextControl::Paint(surface, clip);
+        default:
+            return CFTTextControl::Paint(surface, clip);
     }
 }
 

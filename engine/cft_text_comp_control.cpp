@@ -73,8 +73,7 @@ int CFTTextCompControl::Layout(SkinLayoutContext* ctx) {
     int32_t caretX = x;
     int32_t lastHeight = 0;
     for (int i = 0; i < length; ++i) {
-        const int font =
-            (i >= segments.latinFrom && text[i] < 128) ? kFontLatin : kFontComposition;
+        const int font = (i >= segments.latinFrom && text[i] < 128) ? kFontLatin : kFontComposition;
         m_fonts[i] = static_cast<uint8_t>(font);
         m_render->SetFontIndex(font);
         Size size;

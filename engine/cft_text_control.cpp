@@ -9,12 +9,15 @@
 namespace kv::engine {
 
 CandidateRule RuleFor(const CandidateText& c) {
-    if ((c.flags & (kCandTailSmallA | kCandTailSmallB)) && c.length > 1) return CandidateRule::kTail;
+    if ((c.flags & (kCandTailSmallA | kCandTailSmallB)) && c.length > 1)
+        return CandidateRule::kTail;
     if (c.flags & kCandBrackets) return CandidateRule::kBrackets;
     return CandidateRule::kPlain;
 }
 
-ISchemeInfo* CFTTextControl::Scheme() const { return m_ctx ? m_ctx->schemeInfo : nullptr; }
+ISchemeInfo* CFTTextControl::Scheme() const {
+    return m_ctx ? m_ctx->schemeInfo : nullptr;
+}
 
 int CFTTextControl::SetFontIndex(int fontSlot) {
     IRender* r = TextRender();
@@ -86,7 +89,8 @@ bool CFTTextControl::MeasureCandidate(const CandidateText& c, Size* out) {
             }
             return true;
         }
-        case CandidateRule::kPlain: break;
+        case CandidateRule::kPlain:
+            break;
     }
     return r->MeasureText(dc, c.text, c.length, out) != 0;
 }

@@ -51,10 +51,10 @@ inline constexpr int kCmdWindowBody = 1;
 inline constexpr int kCmdPrevPage = 2;
 inline constexpr int kCmdNextPage = 3;
 inline constexpr int kCmdTip = 4;
-inline constexpr int kCmdStrokeKey1 = 5;     // 5..9
+inline constexpr int kCmdStrokeKey1 = 5;  // 5..9
 inline constexpr int kCmdComposition = 10;
-inline constexpr int kCmdCandidate1 = 11;    // 11..19
-inline constexpr int kCmdToolbox = 20;       // settings button on the status bar
+inline constexpr int kCmdCandidate1 = 11;     // 11..19
+inline constexpr int kCmdToolbox = 20;        // settings button on the status bar
 inline constexpr int kCmdStatusButton1 = 21;  // 21..31
 
 // Status bar switches; they share storage with the anchor and page-button fields of the layout
@@ -130,18 +130,18 @@ using RecordBytes = std::span<const uint8_t>;
 
 class IControl {
 public:
-    virtual ~IControl() = default;                                             // 0
-    virtual int Layout(SkinLayoutContext* ctx) = 0;                            // 1
-    virtual int GetRect(Rect* out, int windowType) = 0;                        // 2
-    virtual int SetRect(const Rect* r) = 0;                                    // 3
-    virtual int GetState() = 0;                                                // 4
-    virtual void SetState(int state) = 0;                                      // 5
+    virtual ~IControl() = default;                                                     // 0
+    virtual int Layout(SkinLayoutContext* ctx) = 0;                                    // 1
+    virtual int GetRect(Rect* out, int windowType) = 0;                                // 2
+    virtual int SetRect(const Rect* r) = 0;                                            // 3
+    virtual int GetState() = 0;                                                        // 4
+    virtual void SetState(int state) = 0;                                              // 5
     virtual int OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) = 0;  // 6
-    virtual int Paint(gfx::Surface* surface, const Rect* clip) = 0;            // 7
-    virtual int Load(RecordBytes record, SectionTable* table) = 0;             // 8
-    virtual int GetTextAnchor(Point* out) = 0;                                 // 9
-    virtual void Offset(int dx, int dy) = 0;                                   // 10
-    virtual int GetShadowMargins(Rect* out) = 0;                               // 11
+    virtual int Paint(gfx::Surface* surface, const Rect* clip) = 0;                    // 7
+    virtual int Load(RecordBytes record, SectionTable* table) = 0;                     // 8
+    virtual int GetTextAnchor(Point* out) = 0;                                         // 9
+    virtual void Offset(int dx, int dy) = 0;                                           // 10
+    virtual int GetShadowMargins(Rect* out) = 0;                                       // 11
 };
 
 }  // namespace kv::engine

@@ -24,8 +24,9 @@ void CopyText(char16_t (&dst)[N], std::u16string_view text) {
 
 template <class T>
 void Append(std::vector<uint8_t>& out, const T& record) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&record);
-    out.insert(out.end(), p, p + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &record, sizeof(T));
 }
 
 struct Reserves {
@@ -160,10 +161,12 @@ struct StatusButtonSpec {
 };
 
 constexpr StatusButtonSpec kStatusButtons[] = {
-    {0x1, 38, 13, {62, 63, 64}, 3}, {0x2, 39, 13, {65, 66, 0}, 2}, {0x4, 40, 13, {67, 68, 0}, 2},
-    {0x8, 41, 11, {69, 0, 0}, 1},   {0x10, 42, 13, {70, 71, 0}, 2}, {0x20, 43, 11, {72, 0, 0}, 1},
-    {0x40, 44, 11, {73, 0, 0}, 1},  {0x80, 45, 11, {74, 0, 0}, 1},  {0x100, 46, 13, {75, 76, 0}, 2},
-    {0x200, 47, 13, {77, 78, 0}, 2}, {0x400, 48, 11, {79, 0, 0}, 1},
+    {0x1, 38, 13, {62, 63, 64}, 3},  {0x2, 39, 13, {65, 66, 0}, 2},
+    {0x4, 40, 13, {67, 68, 0}, 2},   {0x8, 41, 11, {69, 0, 0}, 1},
+    {0x10, 42, 13, {70, 71, 0}, 2},  {0x20, 43, 11, {72, 0, 0}, 1},
+    {0x40, 44, 11, {73, 0, 0}, 1},   {0x80, 45, 11, {74, 0, 0}, 1},
+    {0x100, 46, 13, {75, 76, 0}, 2}, {0x200, 47, 13, {77, 78, 0}, 2},
+    {0x400, 48, 11, {79, 0, 0}, 1},
 };
 
 std::vector<uint8_t> StatusBarLayout(uint32_t buttonMask, bool vertical) {

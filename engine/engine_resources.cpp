@@ -91,9 +91,13 @@ std::shared_ptr<const Bitmap> EngineResources::DecodeTinted(std::span<const uint
     return m_state->cache.Get(bytes, static_cast<int64_t>(pixelRgb & 0x00FFFFFFu));
 }
 
-uint64_t EngineResources::DecodeCount() const { return m_state->cache.DecodeCount(); }
+uint64_t EngineResources::DecodeCount() const {
+    return m_state->cache.DecodeCount();
+}
 
-void EngineResources::ClearDecodeCache() { m_state->cache.Clear(); }
+void EngineResources::ClearDecodeCache() {
+    m_state->cache.Clear();
+}
 
 const gfx::Font* EngineResources::GetFont(int slot) const {
     if (slot < 0 || slot >= kFontSlotCount) return nullptr;
@@ -130,7 +134,8 @@ bool EngineResources::SetColor(int slot, uint32_t value) {
     } else if (slot <= kColorFocused && m_settings && m_settings->installedSkinName[0] == 0) {
         for (const ThemeRow& row : kThemes) {
             if (row.theme != m_settings->themeColor) continue;
-            value = (slot == kColorComposition || slot == kColorCandidate) ? row.tableA : row.tableB;
+            value =
+                (slot == kColorComposition || slot == kColorCandidate) ? row.tableA : row.tableB;
             break;
         }
     }

@@ -25,10 +25,14 @@ struct RootChoice {
 // counts as 0.
 RootChoice ChooseRoot(int mode) {
     switch (mode) {
-        case kModeVertical: return {1, 0, 0};
-        case kModeSplitHorizontal: return {2, 1, 12};
-        case kModeSplitVertical: return {3, 1, 12};
-        default: return {0, 0, 0};
+        case kModeVertical:
+            return {1, 0, 0};
+        case kModeSplitHorizontal:
+            return {2, 1, 12};
+        case kModeSplitVertical:
+            return {3, 1, 12};
+        default:
+            return {0, 0, 0};
     }
 }
 
@@ -74,7 +78,9 @@ int CInputSkinImpl::Initialize(const void* module, const SkinSettings* settings)
     return 1;
 }
 
-int CInputSkinImpl::Clear() { return ReleaseSkin(); }
+int CInputSkinImpl::Clear() {
+    return ReleaseSkin();
+}
 
 int CInputSkinImpl::UpdateSettings(const SkinSettings* settings) {
     if (!settings) return 0;
@@ -206,7 +212,9 @@ int CInputSkinImpl::GetShadowMargins(int windowType, Rect* out) {
     return 0;
 }
 
-int CInputSkinImpl::IsVertical() { return m_vertical; }
+int CInputSkinImpl::IsVertical() {
+    return m_vertical;
+}
 
 CInputSkinImpl& GetInputSkin() {
     static CInputSkinImpl engine;

@@ -25,33 +25,33 @@ inline constexpr const char* kSkinVersionFolder = "1.9.0.793";
 
 class IInputSkin {
 public:
-    virtual ~IInputSkin() = default;                                              // 0
-    virtual int Initialize(const void* module, const SkinSettings* settings) = 0;  // 1
-    virtual int Clear() = 0;                                                      // 2
-    virtual int UpdateSettings(const SkinSettings* settings) = 0;                 // 3
-    virtual int Reload() = 0;                                                     // 4
-    virtual int ReleaseSkin() = 0;                                                // 5
-    virtual int Measure(int windowType, SkinLayoutContext* ctx) = 0;              // 6
+    virtual ~IInputSkin() = default;                                                 // 0
+    virtual int Initialize(const void* module, const SkinSettings* settings) = 0;    // 1
+    virtual int Clear() = 0;                                                         // 2
+    virtual int UpdateSettings(const SkinSettings* settings) = 0;                    // 3
+    virtual int Reload() = 0;                                                        // 4
+    virtual int ReleaseSkin() = 0;                                                   // 5
+    virtual int Measure(int windowType, SkinLayoutContext* ctx) = 0;                 // 6
     virtual int Paint(int windowType, gfx::Surface* surface, const Rect* clip) = 0;  // 7
     virtual int OnMouse(int windowType, int msg, int x, int y, int keyState,
-                        SkinHitResult* hit) = 0;                                  // 8
-    virtual int GetWindowRect(int windowType, Rect* out) = 0;                     // 9
-    virtual int GetTextAnchor(Point* out) = 0;                                    // 10
-    virtual int GetShadowMargins(int windowType, Rect* out) = 0;                  // 11
-    virtual int IsVertical() = 0;                                                 // 12
+                        SkinHitResult* hit) = 0;                  // 8
+    virtual int GetWindowRect(int windowType, Rect* out) = 0;     // 9
+    virtual int GetTextAnchor(Point* out) = 0;                    // 10
+    virtual int GetShadowMargins(int windowType, Rect* out) = 0;  // 11
+    virtual int IsVertical() = 0;                                 // 12
 };
 
 class IInputSkinEdit {
 public:
-    virtual ~IInputSkinEdit() = default;                                          // 0
-    virtual int Clear() = 0;                                                      // 1
+    virtual ~IInputSkinEdit() = default;  // 0
+    virtual int Clear() = 0;              // 1
     // blob starts with count 12-byte directory entries; blobSize is the byte size of the whole
     // skin image (directory and data area), which bounds every read.
     virtual int LoadFromMemory(int windowMode, const uint8_t* blob, uint32_t count,
-                               size_t blobSize) = 0;                              // 2
-    virtual int Measure(int windowType, SkinLayoutContext* ctx) = 0;              // 3
+                               size_t blobSize) = 0;                                 // 2
+    virtual int Measure(int windowType, SkinLayoutContext* ctx) = 0;                 // 3
     virtual int Paint(int windowType, gfx::Surface* surface, const Rect* clip) = 0;  // 4
-    virtual int GetWindowRect(int windowType, Rect* out) = 0;                     // 5
+    virtual int GetWindowRect(int windowType, Rect* out) = 0;                        // 5
 };
 
 class CInputSkinImpl final : public IInputSkin, public IInputSkinEdit {

@@ -71,11 +71,13 @@ void DrawScaled(const PixelView& view, const Bitmap& bm, const Rect& src, const 
     std::vector<int> syOf(static_cast<size_t>(a.Height()));
     for (int x = a.left; x < a.right; ++x) {
         const int64_t sx = src.left + (x - dst.left) * sw / dw;
-        sxOf[static_cast<size_t>(x - a.left)] = (sx >= 0 && sx < bm.width) ? static_cast<int>(sx) : -1;
+        sxOf[static_cast<size_t>(x - a.left)] =
+            (sx >= 0 && sx < bm.width) ? static_cast<int>(sx) : -1;
     }
     for (int y = a.top; y < a.bottom; ++y) {
         const int64_t sy = src.top + (y - dst.top) * sh / dh;
-        syOf[static_cast<size_t>(y - a.top)] = (sy >= 0 && sy < bm.height) ? static_cast<int>(sy) : -1;
+        syOf[static_cast<size_t>(y - a.top)] =
+            (sy >= 0 && sy < bm.height) ? static_cast<int>(sy) : -1;
     }
     BlitMapped(view, bm, a, sxOf, syOf, tintRgb);
 }
@@ -125,14 +127,16 @@ void DrawNineGridPixels(const PixelView& view, const Bitmap& bm, const Rect& r, 
     if (ny > 0) {
         DrawTiledArea(view, bm, Rect{0, top, left, top + th}, Point{r.left, innerTop},
                       IntersectRect(r, Rect{r.left, innerTop, r.left + left, tilesBottom}));
-        DrawTiledArea(view, bm, Rect{W - right, top, W, top + th}, Point{innerRight, innerTop},
-                      IntersectRect(r, Rect{innerRight, innerTop, innerRight + right, tilesBottom}));
+        DrawTiledArea(
+            view, bm, Rect{W - right, top, W, top + th}, Point{innerRight, innerTop},
+            IntersectRect(r, Rect{innerRight, innerTop, innerRight + right, tilesBottom}));
     }
     if (nx > 0) {
         DrawTiledArea(view, bm, Rect{left, 0, left + tw, top}, Point{innerLeft, r.top},
                       IntersectRect(r, Rect{innerLeft, r.top, tilesRight, r.top + top}));
-        DrawTiledArea(view, bm, Rect{left, H - bottom, left + tw, H}, Point{innerLeft, innerBottom},
-                      IntersectRect(r, Rect{innerLeft, innerBottom, tilesRight, innerBottom + bottom}));
+        DrawTiledArea(
+            view, bm, Rect{left, H - bottom, left + tw, H}, Point{innerLeft, innerBottom},
+            IntersectRect(r, Rect{innerLeft, innerBottom, tilesRight, innerBottom + bottom}));
     }
     if (nx > 0 && ny > 0) {
         DrawTiledArea(view, bm, Rect{left, top, left + tw, top + th}, origin,

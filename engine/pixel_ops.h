@@ -19,7 +19,9 @@ struct PixelView {
     int stride = 0;
     Rect clip;
 
-    uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride); }
+    uint32_t* Row(int y) const {
+        return reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * stride);
+    }
 };
 
 // Packs and unpacks pixel values (a << 24 | r << 16 | g << 8 | b, the surface's byte order).
@@ -48,7 +50,9 @@ inline uint32_t ComposePixel(uint32_t dst, uint32_t src, uint32_t s) {
 }
 
 // The part of view's clip box that lies in r.
-inline Rect ClipTo(const PixelView& view, const Rect& r) { return IntersectRect(view.clip, r); }
+inline Rect ClipTo(const PixelView& view, const Rect& r) {
+    return IntersectRect(view.clip, r);
+}
 
 // Draws the source rectangle src of bm scaled by nearest neighbour into dst (source x =
 // src.left + floor(dx * src width / dst width), likewise y), skipping pixels of opacity 0 and

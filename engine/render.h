@@ -27,22 +27,23 @@ inline constexpr uint32_t kDtNoPrefix = 0x800;
 
 class IRender {
 public:
-    virtual ~IRender() = default;                                                       // 0
+    virtual ~IRender() = default;  // 0
     // frame: the frame size of a button strip (button render only), else ignored; may be null.
-    virtual int LoadImage(int slot, const Size* frame) = 0;                             // 1
-    virtual int SetFontIndex(int fontSlot) = 0;                                         // 2
-    virtual int SetColorIndex(int colorSlot) = 0;                                       // 3
-    virtual int GetColorIndex() = 0;                                                    // 4
-    virtual int DrawImage(gfx::Surface* s, const Rect& r, int frame) = 0;               // 5
+    virtual int LoadImage(int slot, const Size* frame) = 0;                                     // 1
+    virtual int SetFontIndex(int fontSlot) = 0;                                                 // 2
+    virtual int SetColorIndex(int colorSlot) = 0;                                               // 3
+    virtual int GetColorIndex() = 0;                                                            // 4
+    virtual int DrawImage(gfx::Surface* s, const Rect& r, int frame) = 0;                       // 5
     virtual int DrawNineGrid(gfx::Surface* s, const Rect& r, const document::NineGrid& g) = 0;  // 6
     virtual int DrawText(gfx::Surface* s, const Rect& r, const char16_t* text, int length,
-                         uint32_t flags) = 0;                                           // 7
+                         uint32_t flags) = 0;                                                   // 7
     virtual int MeasureText(gfx::Surface* s, const char16_t* text, int length, Size* out) = 0;  // 8
-    virtual int DrawFrame(gfx::Surface* s, const Rect& r) = 0;                          // 9
-    virtual int DrawTinted(gfx::Surface* s, const Rect& r, int colorSlot) = 0;          // 10
-    virtual int GetImageSize(Size* out) = 0;                                            // 11
-    virtual int DrawArrow(gfx::Surface* s, const Rect& r, const Point points[3], int state) = 0;  // 12
-    virtual int DrawRoundFrame(gfx::Surface* s, const Rect& r) = 0;                     // 13
+    virtual int DrawFrame(gfx::Surface* s, const Rect& r) = 0;                                  // 9
+    virtual int DrawTinted(gfx::Surface* s, const Rect& r, int colorSlot) = 0;  // 10
+    virtual int GetImageSize(Size* out) = 0;                                    // 11
+    virtual int DrawArrow(gfx::Surface* s, const Rect& r, const Point points[3],
+                          int state) = 0;                            // 12
+    virtual int DrawRoundFrame(gfx::Surface* s, const Rect& r) = 0;  // 13
 };
 
 // Render classes created by the render factory.

@@ -14,7 +14,9 @@ namespace kv::engine {
 
 namespace {
 
-gfx::Rect ToGfx(const Rect& r) { return gfx::Rect{r.left, r.top, r.right, r.bottom}; }
+gfx::Rect ToGfx(const Rect& r) {
+    return gfx::Rect{r.left, r.top, r.right, r.bottom};
+}
 
 PixelView ViewOf(gfx::Surface& s) {
     const gfx::Rect& c = s.ClipBox();
@@ -50,7 +52,9 @@ int ComposeShape(gfx::Surface* surface, const Rect& area, uint32_t s, DrawShape 
     return 1;
 }
 
-gfx::Point Moved(Point p, int dx, int dy) { return gfx::Point{p.x + dx, p.y + dy}; }
+gfx::Point Moved(Point p, int dx, int dy) {
+    return gfx::Point{p.x + dx, p.y + dy};
+}
 
 // Text for a skin image from memory (the editor): the text is drawn over a copy of the area and
 // every pixel it changed is written back opaque. The colour's opacity is not used.
@@ -100,8 +104,8 @@ int DrawTextCoverage(gfx::Surface* surface, const Rect& area, const Rect& box,
             if (v == 0) {
                 r = tr, g = tg, b = tb, a = 255;
             } else {
-                const uint32_t L = ((v & 0xFF) * 19595 + (v >> 8 & 0xFF) * 38469 +
-                                    (v >> 16 & 0xFF) * 7472) >> 16;
+                const uint32_t L =
+                    ((v & 0xFF) * 19595 + (v >> 8 & 0xFF) * 38469 + (v >> 16 & 0xFF) * 7472) >> 16;
                 const uint32_t w = std::min<uint32_t>(255, 11 * (255 - 9 * L / 10) / 10);
                 const uint32_t u = d >> 24;
                 a = u + w - u * w / 255;
@@ -137,9 +141,8 @@ int DrawTextWithFont(gfx::Surface* surface, const Rect& r, const char16_t* text,
     if (area.IsEmpty()) return 0;
     const std::u16string_view units(text, static_cast<size_t>(length));
     const uint32_t colour = res.GetColor(colorSlot);
-    return res.LoadedFromFile()
-               ? DrawTextCoverage(surface, area, r, units, flags, *font, colour)
-               : DrawTextOverCopy(surface, area, r, units, flags, *font, colour);
+    return res.LoadedFromFile() ? DrawTextCoverage(surface, area, r, units, flags, *font, colour)
+                                : DrawTextOverCopy(surface, area, r, units, flags, *font, colour);
 }
 
 int DrawFrameIn(gfx::Surface* surface, const Rect& r, int colorSlot) {
@@ -162,27 +165,47 @@ int CFTBaseRender::LoadImage(int slot, const Size*) {
     const std::span<const uint8_t> bytes = res.ImageBytes(slot);
     if (bytes.empty()) return 0;
     const uint32_t tint = res.GetColor(kColorThemeTint);
-    m_image = TintApplies(slot, tint) ? res.DecodeTinted(bytes, ColorToPixel(tint))
-                                      : res.Decode(bytes);
+    m_image =
+        TintApplies(slot, tint) ? res.DecodeTinted(bytes, ColorToPixel(tint)) : res.Decode(bytes);
     return m_image ? 1 : 0;
 }
 
-int CFTBaseRender::SetFontIndex(int) { return 0; }
+int CFTBaseRender::SetFontIndex(int) {
+    return 0;
+}
 
 int CFTBaseRender::SetColorIndex(int colorSlot) {
     m_colorSlot = colorSlot;
     return colorSlot != -1 ? 1 : 0;
 }
 
-int CFTBaseRender::GetColorIndex() { return m_colorSlot; }
-int CFTBaseRender::DrawImage(gfx::Surface*, const Rect&, int) { return 0; }
-int CFTBaseRender::DrawNineGrid(gfx::Surface*, const Rect&, const document::NineGrid&) { return 0; }
-int CFTBaseRender::DrawText(gfx::Surface*, const Rect&, const char16_t*, int, uint32_t) { return 0; }
-int CFTBaseRender::MeasureText(gfx::Surface*, const char16_t*, int, Size*) { return 0; }
-int CFTBaseRender::DrawFrame(gfx::Surface*, const Rect&) { return 0; }
-int CFTBaseRender::DrawTinted(gfx::Surface*, const Rect&, int) { return 0; }
-int CFTBaseRender::DrawArrow(gfx::Surface*, const Rect&, const Point[3], int) { return 0; }
-int CFTBaseRender::DrawRoundFrame(gfx::Surface*, const Rect&) { return 0; }
+int CFTBaseRender::GetColorIndex() {
+    return m_colorSlot;
+}
+int CFTBaseRender::DrawImage(gfx::Surface*, const Rect&, int) {
+    return 0;
+}
+int CFTBaseRender::DrawNineGrid(gfx::Surface*, const Rect&, const document::NineGrid&) {
+    return 0;
+}
+int CFTBaseRender::DrawText(gfx::Surface*, const Rect&, const char16_t*, int, uint32_t) {
+    return 0;
+}
+int CFTBaseRender::MeasureText(gfx::Surface*, const char16_t*, int, Size*) {
+    return 0;
+}
+int CFTBaseRender::DrawFrame(gfx::Surface*, const Rect&) {
+    return 0;
+}
+int CFTBaseRender::DrawTinted(gfx::Surface*, const Rect&, int) {
+    return 0;
+}
+int CFTBaseRender::DrawArrow(gfx::Surface*, const Rect&, const Point[3], int) {
+    return 0;
+}
+int CFTBaseRender::DrawRoundFrame(gfx::Surface*, const Rect&) {
+    return 0;
+}
 
 int CFTBaseRender::GetImageSize(Size* out) {
     if (!out) return 0;
@@ -292,7 +315,9 @@ int CFTTipRender::DrawText(gfx::Surface* s, const Rect& r, const char16_t* text,
     return DrawTextWithFont(s, r, text, length, flags, m_fontSlot, m_colorSlot);
 }
 
-int CFTTipRender::DrawFrame(gfx::Surface* s, const Rect& r) { return DrawFrameIn(s, r, m_colorSlot); }
+int CFTTipRender::DrawFrame(gfx::Surface* s, const Rect& r) {
+    return DrawFrameIn(s, r, m_colorSlot);
+}
 
 int CFTTipRender::DrawRoundFrame(gfx::Surface* s, const Rect& r) {
     const uint32_t colour = EngineResources::Get().GetColor(m_colorSlot);
@@ -308,11 +333,16 @@ int CFTTipRender::DrawRoundFrame(gfx::Surface* s, const Rect& r) {
 std::unique_ptr<IRender> CreateRender(int controlType, int32_t imagesInBlob) {
     if (imagesInBlob < 0 || imagesInBlob > 1) return nullptr;
     switch (RenderKindForType(controlType)) {
-        case RenderKind::Image: return std::make_unique<CFTImageRender>();
-        case RenderKind::Text: return std::make_unique<CFTTextRender>();
-        case RenderKind::Button: return std::make_unique<CFTButtonRender>();
-        case RenderKind::Tip: return std::make_unique<CFTTipRender>();
-        case RenderKind::None: break;
+        case RenderKind::Image:
+            return std::make_unique<CFTImageRender>();
+        case RenderKind::Text:
+            return std::make_unique<CFTTextRender>();
+        case RenderKind::Button:
+            return std::make_unique<CFTButtonRender>();
+        case RenderKind::Tip:
+            return std::make_unique<CFTTipRender>();
+        case RenderKind::None:
+            break;
     }
     return nullptr;
 }

@@ -41,32 +41,32 @@ protected:
 // passes 1. Strings are UTF-16 and need no terminator, except the hint text.
 class ISchemeInfo : public IBaseSchemeInfo {
 public:
-    virtual const char16_t* GetCompString(int which) = 0;            // 0
-    virtual int GetCompLength(int which) = 0;                        // 1
+    virtual const char16_t* GetCompString(int which) = 0;               // 0
+    virtual int GetCompLength(int which) = 0;                           // 1
     virtual int GetCompSegments(CompSegmentInfo* info, int which) = 0;  // 2
-    virtual int GetCaretPos(int which) = 0;                          // 3
-    virtual int IsFirstLabelShown() = 0;                             // 4
-    virtual int GetPrevPageState() = 0;                              // 5
-    virtual int GetNextPageState() = 0;                              // 6
-    virtual int HasCandidates() = 0;                                 // 7
-    virtual int Reserved8(int, int) { return 0; }                    // 8
-    virtual int ToPagePosition(int index) = 0;                       // 9
-    virtual int ToListIndex(int position) = 0;                       // 10
-    virtual int Reserved11() { return 0; }                           // 11
-    virtual int GetFocusIndex() = 0;                                 // 12
-    virtual int Reserved13() { return 0; }                           // 13
-    virtual int Reserved14() { return 0; }                           // 14
-    virtual int Reserved15() { return 0; }                           // 15
-    virtual int Reserved16(int, int) { return 0; }                   // 16
-    virtual int Reserved17() { return 0; }                           // 17
-    virtual int GetCandidateCount() = 0;                             // 18
-    virtual const char16_t* GetCandidateText(int index) = 0;         // 19
-    virtual int GetCandidateLength(int index) = 0;                   // 20
-    virtual uint32_t GetCandidateFlags(int index) = 0;               // 21
-    virtual const char16_t* GetHintText() = 0;                       // 22, zero-terminated or null
-    virtual int GetCloudState() = 0;                                 // 23
-    virtual uint8_t GetTipFlags() = 0;                               // 24
-    virtual int UseLetterLabels() = 0;                               // 25
+    virtual int GetCaretPos(int which) = 0;                             // 3
+    virtual int IsFirstLabelShown() = 0;                                // 4
+    virtual int GetPrevPageState() = 0;                                 // 5
+    virtual int GetNextPageState() = 0;                                 // 6
+    virtual int HasCandidates() = 0;                                    // 7
+    virtual int Reserved8(int, int) { return 0; }                       // 8
+    virtual int ToPagePosition(int index) = 0;                          // 9
+    virtual int ToListIndex(int position) = 0;                          // 10
+    virtual int Reserved11() { return 0; }                              // 11
+    virtual int GetFocusIndex() = 0;                                    // 12
+    virtual int Reserved13() { return 0; }                              // 13
+    virtual int Reserved14() { return 0; }                              // 14
+    virtual int Reserved15() { return 0; }                              // 15
+    virtual int Reserved16(int, int) { return 0; }                      // 16
+    virtual int Reserved17() { return 0; }                              // 17
+    virtual int GetCandidateCount() = 0;                                // 18
+    virtual const char16_t* GetCandidateText(int index) = 0;            // 19
+    virtual int GetCandidateLength(int index) = 0;                      // 20
+    virtual uint32_t GetCandidateFlags(int index) = 0;                  // 21
+    virtual const char16_t* GetHintText() = 0;  // 22, zero-terminated or null
+    virtual int GetCloudState() = 0;            // 23
+    virtual uint8_t GetTipFlags() = 0;          // 24
+    virtual int UseLetterLabels() = 0;          // 25
 
 protected:
     ~ISchemeInfo() = default;

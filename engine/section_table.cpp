@@ -14,7 +14,7 @@ namespace {
 
 // Header fields of a skin file.
 constexpr size_t kOfsMagic = 0;
-constexpr size_t kOfsVersion = 4;       // u32: revision, then formatVersion in the upper half
+constexpr size_t kOfsVersion = 4;  // u32: revision, then formatVersion in the upper half
 constexpr size_t kOfsImagesInBlob = 8;
 constexpr size_t kOfsEntryCount = 10;
 constexpr size_t kOfsBlobSize = 12;

@@ -11,7 +11,7 @@
 
 namespace kv::engine {
 
-inline constexpr int kSectionCount = 102;   // sections and image slots share this index space
+inline constexpr int kSectionCount = 102;  // sections and image slots share this index space
 inline constexpr int kSectionCloudImages = 5;
 inline constexpr int kSectionStatusBar = 6;
 inline constexpr size_t kDirectoryEntrySize = 12;
@@ -29,11 +29,11 @@ struct SectionTable {
     // read of the engine stays inside [data, data + dataSize).
     const uint8_t* data = nullptr;
     size_t dataSize = 0;
-    int32_t imagesInBlob = 0;      // 1: image slots come from the blob; 0: built-in pictures
-    int32_t verticalList = 0;      // set when section 1 or 3 is fetched for a window
-    int32_t verticalStatusBar = 0; // set by the default skin builder only
+    int32_t imagesInBlob = 0;       // 1: image slots come from the blob; 0: built-in pictures
+    int32_t verticalList = 0;       // set when section 1 or 3 is fetched for a window
+    int32_t verticalStatusBar = 0;  // set by the default skin builder only
     std::array<uint8_t, 640> headerInfo{};  // bytes 16..655 of a skin file header, not interpreted
-    std::vector<uint8_t> owned;    // the data area when the table owns it (skin file, default blob)
+    std::vector<uint8_t> owned;  // the data area when the table owns it (skin file, default blob)
 
     // The bytes of a section, or an empty span when it is absent. Entries whose range does not
     // lie inside the data area were refused when the table was filled, so they are absent too.

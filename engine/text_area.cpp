@@ -8,7 +8,9 @@ namespace kv::engine {
 
 namespace {
 
-const SkinSettings* Settings() { return EngineResources::Get().Settings(); }
+const SkinSettings* Settings() {
+    return EngineResources::Get().Settings();
+}
 
 constexpr char16_t kDigitLabels[9][3] = {u"1.", u"2.", u"3.", u"4.", u"5.",
                                          u"6.", u"7.", u"8.", u"9."};

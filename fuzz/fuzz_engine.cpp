@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BytesScheme scheme(data, size);
         // One sample scene per input (text drawing is what makes a run slow); the inputs of a
         // run cover all five.
-        constexpr kv::scenes::Scene kScenes[] = {kv::scenes::Scene::kDefault, kv::scenes::Scene::kLong,
-                                                 kv::scenes::Scene::kThree, kv::scenes::Scene::kNine,
-                                                 kv::scenes::Scene::kPaging};
+        constexpr kv::scenes::Scene kScenes[] = {
+            kv::scenes::Scene::kDefault, kv::scenes::Scene::kLong, kv::scenes::Scene::kThree,
+            kv::scenes::Scene::kNine, kv::scenes::Scene::kPaging};
         const kv::scenes::Scene scene = kScenes[size % 5];
         const uint32_t count = data[0] | data[1] << 8;
         // An exact copy, so any read past the end is caught.

@@ -20,7 +20,8 @@ constexpr size_t kHeaderSize = 0;
 constexpr size_t kCoreWidth = 4, kCoreHeight = 6, kCoreBitCount = 10;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr size_t kWidth = 4, kHeight = 8, kBitCount = 14, kCompression = 16, kClrUsed = 32;
-constexpr size_t kRedMask = 40, kGreenMask = 44, kBlueMask = 48, kAlphaMask = 52;
+// The red, green and blue masks are read as one run of three (or four) from kRedMask.
+constexpr size_t kRedMask = 40, kAlphaMask = 52;
 constexpr uint32_t kInfoHeaderSize = 40;
 static_assert(kCoreBitCount + 2 == kCoreHeaderSize, "core header ends with its bit count");
 static_assert(kClrUsed + 8 == kInfoHeaderSize, "clrUsed and clrImportant end the info header");
@@ -217,12 +218,16 @@ std::optional<Image> DecodeBmp(std::span<const uint8_t> bytes, const DecodeLimit
     if (offBits == 0) offBits = h.paletteOffset + palette.size() * (h.core ? 3 : 4);
     if (offBits >= bytes.size()) return std::nullopt;
 
-    Image img = Image::Make(static_cast<int>(width), static_cast<int>(height), bpp <= 8 ? bpp : 24);
+    const bool rle = h.compression == kRle8 || h.compression == kRle4;
+    // Run-length codes may skip pixels, which then stay 0; plain rows write every sample.
+    Image img = rle ? Image::Make(static_cast<int>(width), static_cast<int>(height), bpp <= 8 ? bpp : 24)
+                    : Image::MakeUninitialized(static_cast<int>(width), static_cast<int>(height),
+                                               bpp <= 8 ? bpp : 24);
     if (!img.IsValid()) return std::nullopt;
     img.MutablePalette() = std::move(palette);
     const std::span<const uint8_t> data = bytes.subspan(offBits);
 
-    if (h.compression == kRle8 || h.compression == kRle4) {
+    if (rle) {
         if (!DecodeRle(data, bpp, topDown, img)) return std::nullopt;
         return img;
     }

@@ -250,7 +250,7 @@ std::optional<Image> DecodeGif(std::span<const uint8_t> bytes, const DecodeLimit
     DecodeLzw(stream, minCodeSize, frame.data(), frame.size());
     if (!stream.Finish()) return std::nullopt;  // the file ends inside the frame
 
-    Image img = Image::Make(static_cast<int>(width), static_cast<int>(height), 8);
+    Image img = Image::MakeUninitialized(static_cast<int>(width), static_cast<int>(height), 8);
     if (!img.IsValid()) return std::nullopt;
     // Outside the frame: transparent when the frame has a transparent index, else background.
     const uint8_t fill = transparent >= 0 ? static_cast<uint8_t>(transparent) : background;

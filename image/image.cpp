@@ -158,6 +158,18 @@ Image Image::Make(int width, int height, int bpp) {
     return img;
 }
 
+Image Image::MakeUninitialized(int width, int height, int bpp) {
+    Image img;
+    const int bytesPerPixel = bpp == 24 ? 3 : 1;
+    if (!ValidBpp(bpp) || !detail::SizeAllowed(width, height, bytesPerPixel, DecodeLimits{}))
+        return img;
+    img.m_width = width;
+    img.m_height = height;
+    img.m_bpp = bpp;
+    img.m_samples.resize(img.RowBytes() * static_cast<size_t>(height));
+    return img;
+}
+
 void Image::AddOpacityPlane(uint8_t value) {
     if (!IsValid()) return;
     m_opacity.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), value);

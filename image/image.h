@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,28 @@ struct DecodeLimits {
     int maxDimension = kMaxDimension;
     uint64_t maxDecodedBytes = kMaxDecodedBytes;
 };
+
+namespace detail {
+// Leaves new elements uninitialised, so decoders that write every sample skip a memset.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+}  // namespace detail
 
 struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
@@ -84,6 +107,8 @@ public:
     // three bytes r, g, b for 24 bits, one palette index for 1, 4 and 8 bits (always below
     // 1 << bpp). Make gives zeroed samples, or an empty image when the sizes are refused.
     static Image Make(int width, int height, int bpp);
+    // As Make, but the samples are left unset: only for code that writes every one.
+    static Image MakeUninitialized(int width, int height, int bpp);
     size_t RowBytes() const { return static_cast<size_t>(m_width) * (m_bpp == 24 ? 3 : 1); }
     uint8_t* Samples() { return m_samples.data(); }
     const uint8_t* Samples() const { return m_samples.data(); }
@@ -99,7 +124,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_bpp = 24;
-    std::vector<uint8_t> m_samples;
+    std::vector<uint8_t, detail::DefaultInitAllocator<uint8_t>> m_samples;
     std::vector<Rgb> m_palette;
     std::vector<uint8_t> m_opacity;
     std::optional<int> m_colourKey;

@@ -134,7 +134,7 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimi
     const int height = static_cast<int>(g.height);
 
     if (g.components == 1) {
-        Image img = Image::Make(width, height, 8);
+        Image img = Image::MakeUninitialized(width, height, 8);
         if (!img.IsValid()) return std::nullopt;
         if (!GuardedReadRows(d.get(), img.Samples(), img.RowBytes())) return std::nullopt;
         auto& pal = img.MutablePalette();
@@ -143,7 +143,7 @@ std::optional<Image> DecodeJpeg(std::span<const uint8_t> bytes, const DecodeLimi
             pal[i] = Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
         return img;
     }
-    Image img = Image::Make(width, height, 24);
+    Image img = Image::MakeUninitialized(width, height, 24);
     if (!img.IsValid()) return std::nullopt;
     if (g.components == 3) {
         if (!GuardedReadRows(d.get(), img.Samples(), img.RowBytes())) return std::nullopt;

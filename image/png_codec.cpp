@@ -12,6 +12,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "image/codec.h"
 
 namespace kv::image {
@@ -136,32 +140,69 @@ bool GuardedReadImage(png_structp png, png_bytepp rows) {
     return true;
 }
 
-// Non-interlaced RGBA: one scratch row at a time, split straight into samples and opacity.
-bool GuardedReadSplitRows(png_structp png, png_bytep scratch, uint8_t* samples, uint8_t* alpha,
-                          png_uint_32 width, png_uint_32 height) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    for (png_uint_32 y = 0; y < height; ++y) {
-        png_read_row(png, scratch, nullptr);
-        const uint8_t* s = scratch;
-        uint8_t* d = samples + static_cast<size_t>(y) * width * 3;
-        uint8_t* a = alpha + static_cast<size_t>(y) * width;
-        for (png_uint_32 x = 0; x < width; ++x, s += 4, d += 3) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-            a[x] = s[3];
-        }
-    }
-    return true;
-}
-
-void SplitRgba(const uint8_t* rgba, uint8_t* samples, uint8_t* alpha, size_t pixels) {
+void SplitRgbaScalar(const uint8_t* rgba, uint8_t* samples, uint8_t* alpha, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i, rgba += 4, samples += 3) {
         samples[0] = rgba[0];
         samples[1] = rgba[1];
         samples[2] = rgba[2];
         alpha[i] = rgba[3];
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Sixteen pixels per step with byte shuffles: the split runs over every decoded pixel and is
+// the facility's main cost on top of libpng's own work.
+__attribute__((target("ssse3"))) void SplitRgbaSsse3(const uint8_t* rgba, uint8_t* samples,
+                                                     uint8_t* alpha, size_t pixels) {
+    const __m128i rgbOf = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m128i alphaOf = _mm_setr_epi8(3, 7, 11, 15, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    size_t i = 0;
+    for (; i + 16 <= pixels; i += 16) {
+        const uint8_t* s = rgba + 4 * i;
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+        const __m128i v3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48));
+        const __m128i c0 = _mm_shuffle_epi8(v0, rgbOf), c1 = _mm_shuffle_epi8(v1, rgbOf);
+        const __m128i c2 = _mm_shuffle_epi8(v2, rgbOf), c3 = _mm_shuffle_epi8(v3, rgbOf);
+        uint8_t* d = samples + 3 * i;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_or_si128(c0, _mm_slli_si128(c1, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16),
+                         _mm_or_si128(_mm_srli_si128(c1, 4), _mm_slli_si128(c2, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32),
+                         _mm_or_si128(_mm_srli_si128(c2, 8), _mm_slli_si128(c3, 4)));
+        const __m128i a = _mm_or_si128(
+            _mm_or_si128(_mm_shuffle_epi8(v0, alphaOf), _mm_slli_si128(_mm_shuffle_epi8(v1, alphaOf), 4)),
+            _mm_or_si128(_mm_slli_si128(_mm_shuffle_epi8(v2, alphaOf), 8),
+                         _mm_slli_si128(_mm_shuffle_epi8(v3, alphaOf), 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + i), a);
+    }
+    SplitRgbaScalar(rgba + 4 * i, samples + 3 * i, alpha + i, pixels - i);
+}
+#endif
+
+// RGBA bytes to r, g, b samples and a separate opacity plane.
+void SplitRgba(const uint8_t* rgba, uint8_t* samples, uint8_t* alpha, size_t pixels) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        SplitRgbaSsse3(rgba, samples, alpha, pixels);
+        return;
+    }
+#endif
+    SplitRgbaScalar(rgba, samples, alpha, pixels);
+}
+
+// Non-interlaced RGBA: one scratch row at a time, split straight into samples and opacity.
+bool GuardedReadSplitRows(png_structp png, png_bytep scratch, uint8_t* samples, uint8_t* alpha,
+                          png_uint_32 width, png_uint_32 height) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_read_row(png, scratch, nullptr);
+        SplitRgba(scratch, samples + static_cast<size_t>(y) * width * 3,
+                  alpha + static_cast<size_t>(y) * width, width);
+    }
+    return true;
 }
 
 // ---- writing ----
@@ -231,6 +272,12 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
                         static_cast<png_uint_32>(limits.maxDimension));
     MemoryInput in{bytes.data(), bytes.size(), 0};
     png_set_read_fn(r.png, &in, ReadFromMemory);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
 
     auto h = std::make_unique<Header>();
     if (!GuardedReadHeader(r.png, r.info, h.get())) return std::nullopt;
@@ -249,9 +296,10 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
     }
     const int width = static_cast<int>(h->width);
     const int height = static_cast<int>(h->height);
-    Image img = Image::Make(width, height, bpp);
+    // Every sample and opacity value is written below.
+    Image img = Image::MakeUninitialized(width, height, bpp);
     if (!img.IsValid()) return std::nullopt;
-    if (alpha) img.AddOpacityPlane(255);
+    if (alpha) img.MutableOpacity().resize(static_cast<size_t>(width) * height);
 
     const size_t pixels = static_cast<size_t>(width) * height;
     if (h->layout == Layout::Rgba && !h->interlaced) {

@@ -76,9 +76,13 @@ std::optional<std::string> ReadConfigValue(std::string_view section, std::string
     return ini->Value(section, key);
 }
 
-std::optional<std::string> ReadInstallDir() { return ReadConfigValue("", "InstallDir"); }
+std::optional<std::string> ReadInstallDir() {
+    return ReadConfigValue("", "InstallDir");
+}
 
-std::optional<std::string> ReadInstalledVersion() { return ReadConfigValue("", "Version"); }
+std::optional<std::string> ReadInstalledVersion() {
+    return ReadConfigValue("", "Version");
+}
 
 UploadSettings ReadUploadSettings() {
     UploadSettings s;
@@ -91,7 +95,8 @@ UploadSettings ReadUploadSettings() {
     if (std::optional<std::string> port = ini->Value("Upload", "Port")) {
         int value = 0;
         auto [end, ec] = std::from_chars(port->data(), port->data() + port->size(), value);
-        if (ec == std::errc() && end == port->data() + port->size() && value >= 1 && value <= 65535) {
+        if (ec == std::errc() && end == port->data() + port->size() && value >= 1 &&
+            value <= 65535) {
             s.port = value;
         }
     }

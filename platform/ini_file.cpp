@@ -89,13 +89,27 @@ std::string UnescapeValue(std::string_view s) {
             char e = s[++i];
             trailingStart = std::string::npos;
             switch (e) {
-                case 'a': out += '\a'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'v': out += '\v'; break;
+                case 'a':
+                    out += '\a';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'v':
+                    out += '\v';
+                    break;
                 case 'x': {
                     char32_t v = 0;
                     size_t n = 0;
@@ -116,7 +130,9 @@ std::string UnescapeValue(std::string_view s) {
                     AppendUtf8(out, v);
                     break;
                 }
-                default: out += e; break;  // \\ \" \' \? \; \, and unknown ones stand for themselves
+                default:
+                    out += e;
+                    break;  // \\ \" \' \? \; \, and unknown ones stand for themselves
             }
             continue;
         }
@@ -129,8 +145,10 @@ std::string UnescapeValue(std::string_view s) {
     }
     if (trailingStart != std::string::npos) out.resize(trailingStart);
     // QSettings marks texts that begin with '@' and raw bytes with these wrappers.
-    for (std::string_view wrapper : {std::string_view("@String("), std::string_view("@ByteArray(")}) {
-        if (out.size() > wrapper.size() && out.compare(0, wrapper.size(), wrapper) == 0 && out.back() == ')') {
+    for (std::string_view wrapper :
+         {std::string_view("@String("), std::string_view("@ByteArray(")}) {
+        if (out.size() > wrapper.size() && out.compare(0, wrapper.size(), wrapper) == 0 &&
+            out.back() == ')') {
             out = out.substr(wrapper.size(), out.size() - wrapper.size() - 1);
             break;
         }
@@ -153,7 +171,8 @@ IniFile IniFile::Parse(std::string_view text) {
         std::string_view line = text.substr(pos, end - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\\' && (line.size() < 2 || line[line.size() - 2] != '\\')) {
+        if (!line.empty() && line.back() == '\\' &&
+            (line.size() < 2 || line[line.size() - 2] != '\\')) {
             current.append(line.substr(0, line.size() - 1));
             continue;
         }
@@ -169,7 +188,8 @@ IniFile IniFile::Parse(std::string_view text) {
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
             size_t close = line.find(']');
-            std::string_view name = line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+            std::string_view name = line.substr(
+                1, close == std::string_view::npos ? std::string_view::npos : close - 1);
             name = Trim(name);
             if (name == "General") {
                 section.clear();  // QSettings' name for the top of the file
@@ -203,7 +223,8 @@ std::optional<IniFile> IniFile::Load(const std::string& path) {
 }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
-    std::string path = section.empty() ? std::string(key) : std::string(section) + "/" + std::string(key);
+    std::string path =
+        section.empty() ? std::string(key) : std::string(section) + "/" + std::string(key);
     auto it = m_values.find(path);
     if (it == m_values.end()) return std::nullopt;
     return it->second;

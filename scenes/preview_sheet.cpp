@@ -17,14 +17,16 @@ inline uint32_t MulDiv255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
-gfx::Rect ToGfx(const engine::Rect& r) { return gfx::Rect{r.left, r.top, r.right, r.bottom}; }
+gfx::Rect ToGfx(const engine::Rect& r) {
+    return gfx::Rect{r.left, r.top, r.right, r.bottom};
+}
 
 // Clears the part of the engine target a window of this size covers, limits drawing to it, and
 // hands back that part.
 engine::Rect PrepareTarget(gfx::Surface& target, engine::Size size) {
-    const engine::Rect area = engine::IntersectRect(
-        engine::Rect{0, 0, std::max(size.cx, 0), std::max(size.cy, 0)},
-        engine::Rect{0, 0, target.Width(), target.Height()});
+    const engine::Rect area =
+        engine::IntersectRect(engine::Rect{0, 0, std::max(size.cx, 0), std::max(size.cy, 0)},
+                              engine::Rect{0, 0, target.Width(), target.Height()});
     target.ResetClipBox();
     if (area.IsEmpty()) return engine::Rect{};
     target.Fill(ToGfx(area), 0);
@@ -56,19 +58,24 @@ int DrawFourLayouts(const SheetSource& source, engine::ISchemeInfo& provider,
 
 engine::ISchemeInfo& CheckStepProvider(int step) {
     switch (step) {
-        case 2: return SceneProvider(Scene::kLong);
-        case 3: return SceneProvider(Scene::kThree);
-        case 4: return SceneProvider(Scene::kNine);
+        case 2:
+            return SceneProvider(Scene::kLong);
+        case 3:
+            return SceneProvider(Scene::kThree);
+        case 4:
+            return SceneProvider(Scene::kNine);
         case 5:
-        case 6: return SceneProvider(Scene::kPaging);
-        default: return SceneProvider(Scene::kDefault);
+        case 6:
+            return SceneProvider(Scene::kPaging);
+        default:
+            return SceneProvider(Scene::kDefault);
     }
 }
 
 void BlendOver(gfx::Surface& target, int x, int y, const gfx::Surface& source,
                const engine::Rect& area) {
-    const engine::Rect src = engine::IntersectRect(
-        area, engine::Rect{0, 0, source.Width(), source.Height()});
+    const engine::Rect src =
+        engine::IntersectRect(area, engine::Rect{0, 0, source.Width(), source.Height()});
     if (src.IsEmpty() || !target.IsValid()) return;
     const gfx::Rect& clip = target.ClipBox();
     // The source rectangle moved to its place in the target, then limited by the clip box.
@@ -150,7 +157,8 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
             Grow(content, kSheetLeft + bar.cx, 0);
             const int y = bar.cy + 2 * kSheetGap;
             if (!provider) provider = &SceneProvider(Scene::kDefault);
-            const int bottom = DrawFourLayouts(source, *provider, engineTarget, composition, y, content);
+            const int bottom =
+                DrawFourLayouts(source, *provider, engineTarget, composition, y, content);
             // The content ends one gap below the last window.
             Grow(content, 0, bottom + kSheetGap);
             break;
@@ -182,7 +190,8 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
                             kWindowPageTop);
             return engine::Size{};
         }
-        default: break;
+        default:
+            break;
     }
     return content;
 }

@@ -46,13 +46,21 @@ std::u16string_view SampleWord(int index) {
                                                   : std::u16string_view{};
 }
 
-const char16_t* CSampleSchemeInfo::GetCompString(int) { return m_composition.data(); }
+const char16_t* CSampleSchemeInfo::GetCompString(int) {
+    return m_composition.data();
+}
 
-int CSampleSchemeInfo::GetCompLength(int) { return static_cast<int>(m_composition.size()); }
+int CSampleSchemeInfo::GetCompLength(int) {
+    return static_cast<int>(m_composition.size());
+}
 
-int CSampleSchemeInfo::GetCompSegments(engine::CompSegmentInfo*, int) { return 1; }
+int CSampleSchemeInfo::GetCompSegments(engine::CompSegmentInfo*, int) {
+    return 1;
+}
 
-int CSampleSchemeInfo::GetCaretPos(int) { return static_cast<int>(m_composition.size()); }
+int CSampleSchemeInfo::GetCaretPos(int) {
+    return static_cast<int>(m_composition.size());
+}
 
 std::u16string_view CSampleSchemeInfo::Word(int index) const {
     if (index < 0 || index >= kSampleWordCount - m_firstWord) return {};
@@ -81,11 +89,16 @@ engine::ISchemeInfo& SceneProvider(Scene scene) {
     static INPUT_INFO9 nineScene;
     static INPUT_INFO0 pagingScene;
     switch (scene) {
-        case Scene::kLong: return longScene;
-        case Scene::kThree: return threeScene;
-        case Scene::kNine: return nineScene;
-        case Scene::kPaging: return pagingScene;
-        case Scene::kDefault: break;
+        case Scene::kLong:
+            return longScene;
+        case Scene::kThree:
+            return threeScene;
+        case Scene::kNine:
+            return nineScene;
+        case Scene::kPaging:
+            return pagingScene;
+        case Scene::kDefault:
+            break;
     }
     return defaultScene;
 }

@@ -20,7 +20,9 @@ std::u16string_view SampleWord(int index);
 class CSampleSchemeInfo : public engine::ISchemeInfo {
 public:
     CSampleSchemeInfo(std::u16string_view composition, int count, int firstWord, int reserved11)
-        : m_composition(composition), m_count(count), m_firstWord(firstWord),
+        : m_composition(composition),
+          m_count(count),
+          m_firstWord(firstWord),
           m_reserved11(reserved11) {}
 
     const char16_t* GetCompString(int which) override;

@@ -14,6 +14,22 @@
 #include <mutex>
 #include <unordered_map>
 
+// fontconfig leaks a little while parsing its configuration (even after FcFini), and its
+// allocation stacks are too shallow to name the parser, so sanitizer builds ignore leaks that
+// start inside it. Weak, so a program with its own suppressions keeps them.
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_GFX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_GFX_ASAN 1
+#endif
+#endif
+#ifdef KV_GFX_ASAN
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace kv::gfx {
 
 namespace {
@@ -42,7 +58,8 @@ std::string Utf8FromUtf16(std::u16string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -86,10 +103,13 @@ bool IsChineseFaceName(std::u16string_view name) {
     }
     // Latin spellings of the Chinese faces skins name most often.
     static constexpr std::string_view kLatinNames[] = {
-        "simsun",  "nsimsun",     "simhei",        "microsoftyahei", "microsoftyaheiui",
-        "kaiti",   "kaiti_gb2312", "fangsong",     "fangsong_gb2312", "dengxian",
-        "youyuan", "lisu",        "stsong",        "stheiti",         "stkaiti",
-        "stfangsong", "stxihei",  "microsoftjhenghei", "mingliu",     "pmingliu"};
+        "simsun",         "nsimsun",          "simhei",
+        "microsoftyahei", "microsoftyaheiui", "kaiti",
+        "kaiti_gb2312",   "fangsong",         "fangsong_gb2312",
+        "dengxian",       "youyuan",          "lisu",
+        "stsong",         "stheiti",          "stkaiti",
+        "stfangsong",     "stxihei",          "microsoftjhenghei",
+        "mingliu",        "pmingliu"};
     std::string n = NormalisedName(Utf8FromUtf16(name));
     return std::find(std::begin(kLatinNames), std::end(kLatinNames), n) != std::end(kLatinNames);
 }
@@ -141,8 +161,11 @@ public:
     bool wantBold = false;
     int ascent = 0;
     int descent = 0;
-    std::vector<FaceSlot> slots;       // [0] is the primary face
-    FcPatternPtr fallbackPattern;      // sorted lazily on the first missing character
+    std::vector<FaceSlot> slots;  // [0] is the primary face
+    // Fallback faces, sorted on the first missing character. No pattern is kept alive:
+    // fontconfig links a pattern to its values by offsets, which leak checkers cannot follow.
+    std::string requestedFamily;
+    int requestedWeight = 0;
     FcFontSetPtr fallbackSet;
     bool fallbackSorted = false;
     std::unordered_map<char32_t, Glyph> glyphs;
@@ -190,7 +213,9 @@ bool EnsureLibraries(Globals& g) {
     return true;
 }
 
-int EmboldenPixels(int height) { return std::max(1, (height + 23) / 24); }
+int EmboldenPixels(int height) {
+    return std::max(1, (height + 23) / 24);
+}
 
 bool FaceIsBold(FT_Face face) {
     if (face->style_flags & FT_STYLE_FLAG_BOLD) return true;
@@ -228,7 +253,8 @@ bool AddSlot(Globals& g, FontFace& font, const std::string& file, int index) {
     FaceSlot slot;
     slot.file = file;
     slot.index = index;
-    slot.emboldenPx = font.wantBold && !FaceIsBold(face.get()) ? EmboldenPixels(font.pixelHeight) : 0;
+    slot.emboldenPx =
+        font.wantBold && !FaceIsBold(face.get()) ? EmboldenPixels(font.pixelHeight) : 0;
     slot.face = std::move(face);
     font.slots.push_back(std::move(slot));
     return true;
@@ -277,21 +303,17 @@ bool FileOf(FcPattern* match, std::string& file, int& index) {
 std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int height, int weight) {
     ++g.stats.matches;
     std::string family = Utf8FromUtf16(name);
-    bool chinese = IsChineseFaceName(name);
     FcPatternPtr match;
-    if (!chinese && !family.empty()) {
+    if (!IsChineseFaceName(name) && !family.empty()) {
         FcPatternPtr plain = MakePattern(family, height, weight, false);
         if (plain) match = Match(plain.get());
-        if (!match || !HasFamily(match.get(), family)) {
-            match.reset();
-            chinese = true;  // not installed: prefer a face that covers Simplified Chinese
-        }
-    } else {
-        chinese = true;
+        if (match && !HasFamily(match.get(), family)) match.reset();
     }
-    FcPatternPtr chinesePattern = MakePattern(family, height, weight, true);
-    if (!chinesePattern) return nullptr;
-    if (!match) match = Match(chinesePattern.get());
+    // A Chinese name, or one that is not installed: prefer a face that covers Simplified Chinese.
+    if (!match) {
+        if (FcPatternPtr chinese = MakePattern(family, height, weight, true))
+            match = Match(chinese.get());
+    }
     if (!match) return nullptr;
 
     auto font = std::make_shared<FontFace>();
@@ -304,8 +326,8 @@ std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int h
     if (FcPatternGetString(match.get(), FC_FAMILY, 0, &fam) == FcResultMatch) {
         font->family = reinterpret_cast<const char*>(fam);
     }
-    // Fallback order: the name's own order with Simplified Chinese preferred.
-    font->fallbackPattern = std::move(chinesePattern);
+    font->requestedFamily = family;
+    font->requestedWeight = weight;
 
     FT_Face face = font->slots[0].face.get();
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -335,14 +357,19 @@ std::pair<size_t, FT_UInt> FontFace::Resolve(char32_t ch) {
     }
     if (!fallbackSorted) {
         fallbackSorted = true;
-        FcResult result = FcResultNoMatch;
-        fallbackSet.reset(FcFontSort(nullptr, fallbackPattern.get(), FcTrue, nullptr, &result));
+        // The name's own order, with Simplified Chinese preferred.
+        if (FcPatternPtr pattern =
+                MakePattern(requestedFamily, pixelHeight, requestedWeight, true)) {
+            FcResult result = FcResultNoMatch;
+            fallbackSet.reset(FcFontSort(nullptr, pattern.get(), FcTrue, nullptr, &result));
+        }
     }
     if (fallbackSet) {
         for (int i = 0; i < fallbackSet->nfont; ++i) {
             FcPattern* p = fallbackSet->fonts[i];
             FcCharSet* cs = nullptr;
-            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, ch)) {
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch ||
+                !FcCharSetHasChar(cs, ch)) {
                 continue;
             }
             std::string file;
@@ -440,7 +467,8 @@ template <class F>
 void ForEachCodePoint(std::u16string_view s, F&& f) {
     for (size_t i = 0; i < s.size(); ++i) {
         char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -489,7 +517,8 @@ void Layout(FontFace& font, const Rect& box, std::u16string_view text, uint32_t 
         }
         int64_t baseline = lineTop + font.ascent;
         for (const Glyph* g : line) {
-            if (g->width > 0 && g->height > 0) placed.push_back({g, x + g->left, baseline - g->top});
+            if (g->width > 0 && g->height > 0)
+                placed.push_back({g, x + g->left, baseline - g->top});
             x += g->advance;
         }
         line.clear();
@@ -518,8 +547,10 @@ void Rasterize(const std::vector<Placed>& placed, const Rect& area, uint8_t* cov
     const int64_t stride = area.Width();
     for (const Placed& p : placed) {
         const Glyph& g = *p.glyph;
-        int64_t x0 = std::max<int64_t>(p.x, area.left), x1 = std::min<int64_t>(p.x + g.width, area.right);
-        int64_t y0 = std::max<int64_t>(p.y, area.top), y1 = std::min<int64_t>(p.y + g.height, area.bottom);
+        int64_t x0 = std::max<int64_t>(p.x, area.left),
+                x1 = std::min<int64_t>(p.x + g.width, area.right);
+        int64_t y0 = std::max<int64_t>(p.y, area.top),
+                y1 = std::min<int64_t>(p.y + g.height, area.bottom);
         for (int64_t y = y0; y < y1; ++y) {
             const uint8_t* src = g.bits.data() + (y - p.y) * g.width + (x0 - p.x);
             uint8_t* dst = coverage + (y - area.top) * stride + (x0 - area.left);
@@ -532,6 +563,11 @@ void Rasterize(const std::vector<Placed>& placed, const Rect& area, uint8_t* cov
     }
 }
 
+// x / 255 rounded down, exact for x < 65535 (every blend sum is at most 255 x 255 + 127).
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
 // The pixels of area the placed ink can reach.
 Rect InkArea(const std::vector<Placed>& placed, const Rect& area) {
     int64_t l = INT64_MAX, t = INT64_MAX, r = INT64_MIN, b = INT64_MIN;
@@ -542,8 +578,10 @@ Rect InkArea(const std::vector<Placed>& placed, const Rect& area) {
         b = std::max(b, p.y + p.glyph->height);
     }
     if (l >= r || t >= b) return {};
-    Rect ink{int(std::clamp<int64_t>(l, INT_MIN, INT_MAX)), int(std::clamp<int64_t>(t, INT_MIN, INT_MAX)),
-             int(std::clamp<int64_t>(r, INT_MIN, INT_MAX)), int(std::clamp<int64_t>(b, INT_MIN, INT_MAX))};
+    Rect ink{int(std::clamp<int64_t>(l, INT_MIN, INT_MAX)),
+             int(std::clamp<int64_t>(t, INT_MIN, INT_MAX)),
+             int(std::clamp<int64_t>(r, INT_MIN, INT_MAX)),
+             int(std::clamp<int64_t>(b, INT_MIN, INT_MAX))};
     return Intersect(ink, area);
 }
 
@@ -562,20 +600,35 @@ Font::Font(std::u16string_view face, int height, int weight) {
     }
     if (!EnsureLibraries(g)) return;
     if (g.cache.size() >= kMaxCachedFonts) {
-        std::erase_if(g.cache, [](const auto& e) { return !e.second || e.second.use_count() == 1; });
+        std::erase_if(g.cache,
+                      [](const auto& e) { return !e.second || e.second.use_count() == 1; });
     }
     // A failed match is cached as well, so a missing face is not searched for again.
     m_face = CreateFace(g, key.face, key.height, key.weight);
     g.cache.emplace(std::move(key), m_face);
 }
 
-std::string Font::FamilyName() const { return m_face ? m_face->family : std::string(); }
-std::string Font::FilePath() const { return m_face ? m_face->slots[0].file : std::string(); }
-bool Font::IsSyntheticBold() const { return m_face && m_face->slots[0].emboldenPx > 0; }
-int Font::PixelHeight() const { return m_face ? m_face->pixelHeight : 0; }
-int Font::Ascent() const { return m_face ? m_face->ascent : 0; }
-int Font::Descent() const { return m_face ? m_face->descent : 0; }
-int Font::LineHeight() const { return m_face ? m_face->ascent + m_face->descent : 0; }
+std::string Font::FamilyName() const {
+    return m_face ? m_face->family : std::string();
+}
+std::string Font::FilePath() const {
+    return m_face ? m_face->slots[0].file : std::string();
+}
+bool Font::IsSyntheticBold() const {
+    return m_face && m_face->slots[0].emboldenPx > 0;
+}
+int Font::PixelHeight() const {
+    return m_face ? m_face->pixelHeight : 0;
+}
+int Font::Ascent() const {
+    return m_face ? m_face->ascent : 0;
+}
+int Font::Descent() const {
+    return m_face ? m_face->descent : 0;
+}
+int Font::LineHeight() const {
+    return m_face ? m_face->ascent + m_face->descent : 0;
+}
 
 std::optional<Size> Font::Measure(std::u16string_view text) const {
     if (!m_face) return std::nullopt;
@@ -613,22 +666,16 @@ bool Font::Draw(Surface& surface, const Rect& box, std::u16string_view text, uin
     if (!m_face || !surface.IsValid()) return false;
     TextMask mask = RenderMask(box, text, format, surface.ClipBox());
     const Rect& a = mask.Area();
-    const unsigned r = ColourRed(colour), gr = ColourGreen(colour), b = ColourBlue(colour);
+    const uint32_t r = ColourRed(colour), gr = ColourGreen(colour), b = ColourBlue(colour);
     for (int y = a.top; y < a.bottom; ++y) {
         const uint8_t* cov = mask.Row(y);
-        uint32_t* row = surface.Row(y);
-        for (int x = a.left; x < a.right; ++x) {
-            unsigned c = cov[x - a.left];
-            if (c == 0) continue;
-            uint32_t p = row[x];
-            if (c == 255) {
-                row[x] = (p & 0xFF000000u) | r << 16 | gr << 8 | b;
-                continue;
-            }
-            unsigned inv = 255 - c;
-            unsigned nr = (r * c + ArgbRed(p) * inv + 127) / 255;
-            unsigned ng = (gr * c + ArgbGreen(p) * inv + 127) / 255;
-            unsigned nb = (b * c + ArgbBlue(p) * inv + 127) / 255;
+        uint32_t* row = surface.Row(y) + a.left;
+        // Branch-free: coverage 0 and 255 come out exact from the formula anyway.
+        for (int x = 0, n = a.Width(); x < n; ++x) {
+            const uint32_t c = cov[x], inv = 255 - c, p = row[x];
+            const uint32_t nr = Div255(r * c + ((p >> 16) & 0xFF) * inv + 127);
+            const uint32_t ng = Div255(gr * c + ((p >> 8) & 0xFF) * inv + 127);
+            const uint32_t nb = Div255(b * c + (p & 0xFF) * inv + 127);
             row[x] = (p & 0xFF000000u) | nr << 16 | ng << 8 | nb;
         }
     }

@@ -17,6 +17,14 @@
 // - weight 600 and above asks for bold; a face without a bold style is emboldened by
 //   ceil(height / 24) pixels, which also widens every advance by as much.
 //
+// The engine's two ways of putting text on a surface both come down to these primitives:
+// - over a copy: Surface::Copy the area, Draw into the copy (box moved by the area's
+//   origin), then write back the pixels that differ; equivalently, a pixel differs exactly
+//   where blending RenderMask's coverage over it changes it;
+// - as coverage: RenderMask gives c per pixel, which is what black drawn over white leaves as
+//   255 - c in every channel, so luminance rules over a white scratch can be applied to it
+//   without drawing at all.
+//
 // Metrics follow the conventions of the skins' original platform: the height given is the
 // character (em) height in pixels; the line height is ascent + descent from the face's
 // Windows metrics when it has them; advances are whole pixels; no kerning.
@@ -38,11 +46,11 @@ namespace kv::gfx {
 // 0x802, 0x820, 0x822, 0x825, 0x828 and 0x829.
 namespace TextFormat {
 inline constexpr uint32_t kLeft = 0x0;
-inline constexpr uint32_t kCenter = 0x1;      // horizontally centred
-inline constexpr uint32_t kRight = 0x2;       // right-aligned
+inline constexpr uint32_t kCenter = 0x1;  // horizontally centred
+inline constexpr uint32_t kRight = 0x2;   // right-aligned
 inline constexpr uint32_t kTop = 0x0;
-inline constexpr uint32_t kVCenter = 0x4;     // vertically centred (single line only)
-inline constexpr uint32_t kBottom = 0x8;      // bottom-aligned (single line only)
+inline constexpr uint32_t kVCenter = 0x4;  // vertically centred (single line only)
+inline constexpr uint32_t kBottom = 0x8;   // bottom-aligned (single line only)
 inline constexpr uint32_t kSingleLine = 0x20;
 inline constexpr uint32_t kNoPrefix = 0x800;  // '&' is an ordinary character
 }  // namespace TextFormat
@@ -60,9 +68,9 @@ public:
     const Rect& Area() const { return m_area; }
     // Surface coordinates; 0 outside Area().
     uint8_t At(int x, int y) const {
-        return m_area.Contains(x, y)
-                   ? m_coverage[size_t(y - m_area.top) * size_t(m_area.Width()) + size_t(x - m_area.left)]
-                   : 0;
+        return m_area.Contains(x, y) ? m_coverage[size_t(y - m_area.top) * size_t(m_area.Width()) +
+                                                  size_t(x - m_area.left)]
+                                     : 0;
     }
     // Coverage of row y (inside Area()), Area().Width() bytes.
     const uint8_t* Row(int y) const {
@@ -129,10 +137,10 @@ private:
 
 // Counters of the process-wide font cache, for tests and benchmarks.
 struct FontCacheStats {
-    uint64_t lookups = 0;     // Font constructions
-    uint64_t matches = 0;     // fontconfig matches made (cache misses)
-    uint64_t faceOpens = 0;   // font files opened by FreeType (primary and fallback faces)
-    size_t entries = 0;       // cached (face, height, weight) entries
+    uint64_t lookups = 0;    // Font constructions
+    uint64_t matches = 0;    // fontconfig matches made (cache misses)
+    uint64_t faceOpens = 0;  // font files opened by FreeType (primary and fallback faces)
+    size_t entries = 0;      // cached (face, height, weight) entries
 };
 FontCacheStats GetFontCacheStats();
 // Drops every cached entry that no Font handle uses any more.

@@ -52,18 +52,34 @@ constexpr Rect Intersect(const Rect& a, const Rect& b) {
 // - a skin colour (`Colour`): red in the low byte, then green, blue, opacity on top;
 // - a surface pixel (`Argb`): the 32-bit word of one surface pixel, whose bytes in memory are
 //   blue, green, red, opacity, so as a number it reads 0xAARRGGBB (the QRgb layout).
-constexpr uint8_t ColourRed(uint32_t colour) { return colour & 0xFF; }
-constexpr uint8_t ColourGreen(uint32_t colour) { return (colour >> 8) & 0xFF; }
-constexpr uint8_t ColourBlue(uint32_t colour) { return (colour >> 16) & 0xFF; }
-constexpr uint8_t ColourOpacity(uint32_t colour) { return colour >> 24; }
+constexpr uint8_t ColourRed(uint32_t colour) {
+    return colour & 0xFF;
+}
+constexpr uint8_t ColourGreen(uint32_t colour) {
+    return (colour >> 8) & 0xFF;
+}
+constexpr uint8_t ColourBlue(uint32_t colour) {
+    return (colour >> 16) & 0xFF;
+}
+constexpr uint8_t ColourOpacity(uint32_t colour) {
+    return colour >> 24;
+}
 
 constexpr uint32_t MakeArgb(uint8_t a, uint8_t r, uint8_t g, uint8_t b) {
     return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
-constexpr uint8_t ArgbAlpha(uint32_t p) { return p >> 24; }
-constexpr uint8_t ArgbRed(uint32_t p) { return (p >> 16) & 0xFF; }
-constexpr uint8_t ArgbGreen(uint32_t p) { return (p >> 8) & 0xFF; }
-constexpr uint8_t ArgbBlue(uint32_t p) { return p & 0xFF; }
+constexpr uint8_t ArgbAlpha(uint32_t p) {
+    return p >> 24;
+}
+constexpr uint8_t ArgbRed(uint32_t p) {
+    return (p >> 16) & 0xFF;
+}
+constexpr uint8_t ArgbGreen(uint32_t p) {
+    return (p >> 8) & 0xFF;
+}
+constexpr uint8_t ArgbBlue(uint32_t p) {
+    return p & 0xFF;
+}
 
 // Same colour and opacity, surface layout: swaps the red and blue bytes.
 constexpr uint32_t ArgbFromColour(uint32_t colour) {
@@ -71,6 +87,8 @@ constexpr uint32_t ArgbFromColour(uint32_t colour) {
 }
 
 // The drawn colour of shapes and text: red, green and blue of colour, fully opaque.
-constexpr uint32_t OpaqueArgb(uint32_t colour) { return ArgbFromColour(colour) | 0xFF000000u; }
+constexpr uint32_t OpaqueArgb(uint32_t colour) {
+    return ArgbFromColour(colour) | 0xFF000000u;
+}
 
 }  // namespace kv::gfx

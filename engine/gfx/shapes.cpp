@@ -24,7 +24,9 @@ void Span(Surface& s, int64_t y, int64_t x0, int64_t x1, uint32_t argb) {
     std::fill(s.Row(int(y)) + x0, s.Row(int(y)) + x1, argb);
 }
 
-int64_t Clamp(int v) { return std::clamp<int64_t>(v, -kMaxCoordinate, kMaxCoordinate); }
+int64_t Clamp(int v) {
+    return std::clamp<int64_t>(v, -kMaxCoordinate, kMaxCoordinate);
+}
 
 // Integer division rounding half away from zero.
 int64_t DivRound(int64_t n, int64_t d) {
@@ -109,7 +111,8 @@ void DrawRoundRectOutline(Surface& surface, const Rect& r, uint32_t colour) {
     const int64_t maxInset = (width - 1) / 2;
     const Rect& c = surface.ClipBox();
     for (int64_t y = std::max(r.top, c.top); y < std::min(r.bottom, c.bottom); ++y) {
-        const int64_t k = std::min<int64_t>(y - r.top, int64_t(r.bottom) - 1 - y);  // rows from the edge
+        const int64_t k =
+            std::min<int64_t>(y - r.top, int64_t(r.bottom) - 1 - y);  // rows from the edge
         const int64_t inset = std::min<int64_t>(k == 0 ? 2 : k == 1 ? 1 : 0, maxInset);
         if (k == 0) {
             Span(surface, y, left + inset, right - inset + 1, argb);

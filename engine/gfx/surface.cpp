@@ -39,7 +39,9 @@ Surface Surface::Wrap(uint8_t* bits, int width, int height, int stride) {
     return s;
 }
 
-Surface::Surface(Surface&& other) noexcept { *this = std::move(other); }
+Surface::Surface(Surface&& other) noexcept {
+    *this = std::move(other);
+}
 
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this == &other) return *this;

@@ -61,7 +61,8 @@ public:
 
     // Sets every pixel of area inside the clip box to argb.
     void Fill(const Rect& area, uint32_t argb);
-    // An owned copy of area inside Bounds() (the clip box is ignored); invalid when nothing is left.
+    // An owned copy of area inside Bounds() (the clip box is ignored); invalid when nothing is
+    // left.
     Surface Copy(const Rect& area) const;
     // Copies source so that its top-left pixel lands at (x, y), inside the clip box only.
     void CopyFrom(const Surface& source, int x, int y);

@@ -60,7 +60,8 @@ struct Child {
     std::vector<uint8_t> record;
 };
 
-inline std::vector<uint8_t> Container(std::vector<uint8_t> head, const std::vector<Child>& children) {
+inline std::vector<uint8_t> Container(std::vector<uint8_t> head,
+                                      const std::vector<Child>& children) {
     std::vector<uint8_t> records;
     for (const Child& c : children) {
         Append(head, Bytes(document::ChildEntry{c.id, c.type, static_cast<uint32_t>(records.size()),
@@ -94,8 +95,8 @@ inline std::vector<uint8_t> MultiRec(document::Placement p, std::vector<int32_t>
 }
 
 inline document::StatusBarHeader StatusHead(uint32_t mode, uint16_t top, uint16_t bottom,
-                                             uint16_t left, uint16_t right, int16_t w, int16_t h,
-                                             int32_t background, uint32_t count) {
+                                            uint16_t left, uint16_t right, int16_t w, int16_t h,
+                                            int32_t background, uint32_t count) {
     document::StatusBarHeader s{};
     s.sizeMode = mode;
     s.topMargin = top;

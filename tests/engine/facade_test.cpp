@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "document/skin_document.h"
 #include "engine/document_link.h"
@@ -34,25 +36,39 @@ Size StatusSize(IInputSkin& engine) {
 }
 
 // Built-in default status bar width: 35 + 23 per button + 4.
-constexpr int DefaultWidth(int buttons) { return 35 + 23 * buttons + 4; }
+constexpr int DefaultWidth(int buttons) {
+    return 35 + 23 * buttons + 4;
+}
 
 // A temporary install folder and per-user data folder, set through the environment.
 class FacadeTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        m_root = fs::temp_directory_path() / ("kv_engine_" + std::to_string(::getpid()) + "_" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_root = fs::temp_directory_path() /
+                 ("kv_engine_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "etc/Korvane");
         fs::create_directories(m_root / "data/Korvane/Skin");
         fs::create_directories(m_root / "install/1.9.0.793/Skin");
         std::ofstream(m_root / "etc/Korvane/Korvane.conf")
             << "InstallDir=" << (m_root / "install").string() << "\nVersion=1.9.0.793\n";
+        for (const char* name : {"XDG_CONFIG_DIRS", "XDG_DATA_HOME"}) {
+            const char* value = std::getenv(name);
+            m_savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
         ::setenv("XDG_CONFIG_DIRS", (m_root / "etc").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
     }
     void TearDown() override {
+        for (const auto& [name, value] : m_savedEnv) {
+            if (value) {
+                ::setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                ::unsetenv(name.c_str());
+            }
+        }
         fs::remove_all(m_root);
         EngineTest::TearDown();
     }
@@ -66,13 +82,17 @@ protected:
     }
     void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
-    fs::path UserSkin(const char* name) { return m_root / "data/Korvane/Skin" / (std::string(name) + ".kvskn"); }
+    fs::path UserSkin(const char* name) {
+        return m_root / "data/Korvane/Skin" / (std::string(name) + ".kvskn");
+    }
     fs::path InstalledSkin(const char* name) {
         return m_root / "install/1.9.0.793/Skin" / (std::string(name) + ".kvskn");
     }
     fs::path m_root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_savedEnv;
 };
 
 TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
@@ -92,9 +112,14 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         int width;
         int fromFile;
     } cases[] = {
-        {"", DefaultWidth(4), 0},        {"missing", DefaultWidth(4), 0}, {"user", 128, 1},
-        {"both", 150, 1},                {"magic", DefaultWidth(4), 0},   {"v3", DefaultWidth(4), 0},
-        {"short", DefaultWidth(4), 0},   {"../user", DefaultWidth(4), 0},
+        {"", DefaultWidth(4), 0},
+        {"missing", DefaultWidth(4), 0},
+        {"user", 128, 1},
+        {"both", 150, 1},
+        {"magic", DefaultWidth(4), 0},
+        {"v3", DefaultWidth(4), 0},
+        {"short", DefaultWidth(4), 0},
+        {"../user", DefaultWidth(4), 0},
     };
     for (const auto& c : cases) {
         CInputSkinImpl engine;
@@ -103,6 +128,21 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         EXPECT_EQ(StatusSize(engine).cx, c.width) << "'" << c.name << "'";
         EXPECT_EQ(EngineResources::Get().LoadedFromFile(), c.fromFile) << "'" << c.name << "'";
         engine.ReleaseSkin();
+    }
+}
+
+TEST_F(FacadeTest, SkinFileWithPicturesInAnUnknownPlaceLoadsButDrawsNothing) {
+    std::vector<uint8_t> file = SkinFile();
+    file[8] = 2;  // imagesInBlob
+    Write(UserSkin("images2"), file);
+    CInputSkinImpl engine;
+    const SkinSettings s = Settings(0x407, "images2");
+    engine.Initialize(nullptr, &s);
+    EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
+    gfx::Surface surface(128, 27);
+    EXPECT_EQ(engine.Paint(kWindowStatus, &surface, nullptr), 0);
+    for (int y = 0; y < 27; ++y) {
+        for (int x = 0; x < 128; ++x) ASSERT_EQ(surface.Pixel(x, y), 0u);
     }
 }
 
@@ -205,7 +245,8 @@ TEST_F(FacadeTest, GeometryAndMouseOperations) {
     EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 40, 10, 0, &hit), 1);  // button 38
     EXPECT_EQ(hit.command, 21);
     EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit), 1);  // leaving 38
-    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit), 0);  // status's answer
+    EXPECT_EQ(engine.OnMouse(kWindowStatus, kMsgMouseMove, 400, 10, 0, &hit),
+              0);  // status's answer
     EXPECT_EQ(engine.OnMouse(7, kMsgMouseMove, 0, 0, 0, &hit), 1);
     EXPECT_EQ(engine.Paint(kWindowStatus, nullptr, nullptr), 0);
     EXPECT_EQ(engine.Paint(kWindowStatus, &surface, nullptr), 1);

@@ -74,7 +74,7 @@ TEST_F(PlacedControlTest, ButtonStateMachine) {
     button.Layout(&ctx);
     const Rect r{10, 10, 16, 20};
     const MouseStep steps[] = {
-        {kMsgMouseMove, 0, 30, 30, 0, kStateNormal, 0, kRepaintNone},     // outside
+        {kMsgMouseMove, 0, 30, 30, 0, kStateNormal, 0, kRepaintNone},  // outside
         {kMsgMouseMove, 0, 12, 12, 1, kStateHover, kCursorHand, kRepaintDirty},
         {kMsgMouseMove, 0, 13, 12, 1, kStateHover, kCursorHand, kRepaintNone},  // no change
         {kMsgButtonDown, 1, 13, 12, 1, kStatePressed, kCursorHand, kRepaintDirty},

@@ -46,7 +46,8 @@ Bitmap CoordBitmap(int w, int h) {
 }
 
 PixelView View(gfx::Surface& s) {
-    return PixelView{s.Bits(), s.Width(), s.Height(), s.Stride(), Rect{0, 0, s.Width(), s.Height()}};
+    return PixelView{s.Bits(), s.Width(), s.Height(), s.Stride(),
+                     Rect{0, 0, s.Width(), s.Height()}};
 }
 
 struct Mapping {
@@ -73,16 +74,28 @@ TEST(NineGrid, StretchPlacesCornersAndScalesEdgesAndCentre) {
     DrawNineGridPixels(View(s), bm, Rect{0, 0, 10, 7}, 0, kTop, kBottom, kLeft, kRight);
     ExpectMapping(s,
                   {
-                      {0, 0, 0, 0}, {1, 0, 1, 0},  // top-left corner, natural size
-                      {8, 0, 4, 0}, {9, 0, 5, 0},  // top-right
-                      {9, 6, 5, 4}, {1, 6, 1, 4},  // bottom-right, bottom-left
+                      {0, 0, 0, 0},
+                      {1, 0, 1, 0},  // top-left corner, natural size
+                      {8, 0, 4, 0},
+                      {9, 0, 5, 0},  // top-right
+                      {9, 6, 5, 4},
+                      {1, 6, 1, 4},  // bottom-right, bottom-left
                       // left edge: 3 source rows over 5 rows, floor(dy * 3 / 5)
-                      {0, 1, 0, 1}, {0, 2, 0, 1}, {0, 3, 0, 2}, {0, 4, 0, 2}, {0, 5, 0, 3},
+                      {0, 1, 0, 1},
+                      {0, 2, 0, 1},
+                      {0, 3, 0, 2},
+                      {0, 4, 0, 2},
+                      {0, 5, 0, 3},
                       // top edge: 2 source columns over 6 columns
-                      {2, 0, 2, 0}, {4, 0, 2, 0}, {5, 0, 3, 0}, {7, 0, 3, 0},
-                      {5, 3, 3, 2},                  // centre
-                      {9, 3, 5, 2}, {4, 6, 2, 4},    // right and bottom edges
-                      {10, 0, -1, 0}, {0, 7, -1, 0}, // nothing outside the rectangle
+                      {2, 0, 2, 0},
+                      {4, 0, 2, 0},
+                      {5, 0, 3, 0},
+                      {7, 0, 3, 0},
+                      {5, 3, 3, 2},  // centre
+                      {9, 3, 5, 2},
+                      {4, 6, 2, 4},  // right and bottom edges
+                      {10, 0, -1, 0},
+                      {0, 7, -1, 0},  // nothing outside the rectangle
                   },
                   "stretch");
 }
@@ -94,12 +107,19 @@ TEST(NineGrid, TileRepeatsUnscaledPiecesCutAtTheInnerEdges) {
     DrawNineGridPixels(View(s), bm, Rect{0, 0, 11, 7}, 1, kTop, kBottom, kLeft, kRight);
     ExpectMapping(s,
                   {
-                      {2, 1, 2, 1}, {3, 1, 3, 1}, {4, 1, 2, 1}, {8, 1, 2, 1},  // centre, across
-                      {8, 4, 2, 1}, {5, 3, 3, 3},                              // centre, down
-                      {9, 1, 4, 1}, {10, 2, 5, 2},                             // right edge
-                      {8, 0, 2, 0}, {9, 0, 4, 0},  // top edge ends where the corner starts
-                      {3, 6, 3, 4},                // bottom edge
-                      {0, 4, 0, 1}, {1, 5, 1, 2},  // left edge repeats downwards
+                      {2, 1, 2, 1},
+                      {3, 1, 3, 1},
+                      {4, 1, 2, 1},
+                      {8, 1, 2, 1},  // centre, across
+                      {8, 4, 2, 1},
+                      {5, 3, 3, 3},  // centre, down
+                      {9, 1, 4, 1},
+                      {10, 2, 5, 2},  // right edge
+                      {8, 0, 2, 0},
+                      {9, 0, 4, 0},  // top edge ends where the corner starts
+                      {3, 6, 3, 4},  // bottom edge
+                      {0, 4, 0, 1},
+                      {1, 5, 1, 2},  // left edge repeats downwards
                       {11, 3, -1, 0},
                   },
                   "tile");
@@ -110,8 +130,14 @@ TEST(NineGrid, TileWidthOneWhenBordersCoverThePicture) {
     gfx::Surface s(9, 6);
     // left + right = W: every tile is the single column at x = left.
     DrawNineGridPixels(View(s), bm, Rect{0, 0, 9, 6}, 1, 1, 1, 2, 2);
-    ExpectMapping(s, {{2, 1, 2, 1}, {4, 1, 2, 1}, {6, 2, 2, 2}, {5, 0, 2, 0}, {3, 5, 2, 3},
-                      {7, 1, 2, 1}, {8, 1, 3, 1}},
+    ExpectMapping(s,
+                  {{2, 1, 2, 1},
+                   {4, 1, 2, 1},
+                   {6, 2, 2, 2},
+                   {5, 0, 2, 0},
+                   {3, 5, 2, 3},
+                   {7, 1, 2, 1},
+                   {8, 1, 3, 1}},
                   "tile width 1");
 }
 
@@ -121,8 +147,14 @@ TEST(NineGrid, NarrowerThanBothBordersDrawsOnlyTheCorners) {
         gfx::Surface s(5, 4);
         DrawNineGridPixels(View(s), bm, Rect{0, 0, 3, 2}, mode, kTop, kBottom, kLeft, kRight);
         // Right corners start at x = 1 and are drawn after the left ones.
-        ExpectMapping(s, {{0, 0, 0, 0}, {1, 0, 4, 0}, {2, 0, 5, 0}, {0, 1, 0, 4}, {2, 1, 5, 4},
-                          {3, 0, -1, 0}, {0, 2, -1, 0}},
+        ExpectMapping(s,
+                      {{0, 0, 0, 0},
+                       {1, 0, 4, 0},
+                       {2, 0, 5, 0},
+                       {0, 1, 0, 4},
+                       {2, 1, 5, 4},
+                       {3, 0, -1, 0},
+                       {0, 2, -1, 0}},
                       mode ? "tile" : "stretch");
     }
 }
@@ -177,9 +209,8 @@ TEST_F(RenderTest, ThemeTintOfBuiltinIcons) {
     const Case cases[] = {
         {20, kDefaultThemeColor, false},  // cloud icons keep their look in the default theme
         {70, kDefaultThemeColor, true},   // status icons always take the tint
-        {20, 0xFF1518C0, true},
-        {70, 0, false},                   // no tint colour, no tint
-        {23, 0xFF1518C0, false},          // outside both ranges
+        {20, 0xFF1518C0, true},          {70, 0, false},  // no tint colour, no tint
+        {23, 0xFF1518C0, false},                          // outside both ranges
     };
     for (const Case& c : cases) {
         EngineResources::Get().Release();
@@ -187,8 +218,10 @@ TEST_F(RenderTest, ThemeTintOfBuiltinIcons) {
         EngineResources::Get().PutColor(kColorThemeTint, c.tint);
         CFTImageRender render;
         ASSERT_TRUE(render.LoadImage(c.slot, nullptr));
-        const uint32_t want = c.tinted ? (0x80000000u | (ColorToPixel(c.tint) & 0xFFFFFF)) : 0x80102030u;
-        EXPECT_EQ(render.Image()->At(0, 0), want) << "slot " << c.slot << std::hex << " tint " << c.tint;
+        const uint32_t want =
+            c.tinted ? (0x80000000u | (ColorToPixel(c.tint) & 0xFFFFFF)) : 0x80102030u;
+        EXPECT_EQ(render.Image()->At(0, 0), want)
+            << "slot " << c.slot << std::hex << " tint " << c.tint;
     }
 }
 

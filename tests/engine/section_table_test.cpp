@@ -29,10 +29,10 @@ TEST_F(SectionTableTest, DirectoryRules) {
     };
     entry(150, 0, 4);  // index out of range: ignored
     entry(0, 0, 4);
-    entry(0, 4, 4);    // the later entry wins
-    entry(1, 6, 4);    // reaches past the data area: absent
+    entry(0, 4, 4);           // the later entry wins
+    entry(1, 6, 4);           // reaches past the data area: absent
     entry(2, 0xFFFFFFFF, 2);  // offset past the data area: absent
-    entry(3, 8, 0);    // size 0: absent
+    entry(3, 8, 0);           // size 0: absent
     for (uint8_t b = 0; b < 8; ++b) raw.push_back(b);
     const ExactBlob blob(raw);
     SectionTable t;
@@ -60,7 +60,8 @@ TEST_F(SectionTableTest, ImageSlotsFromTheBlobOrBuiltIn) {
     EngineResources& res = EngineResources::Get();
     res.LoadImageSlot(30, &ta);
     res.LoadImageSlot(30, &tb);  // the first copy wins until released
-    EXPECT_TRUE(std::equal(red.begin(), red.end(), res.ImageBytes(30).begin(), res.ImageBytes(30).end()));
+    EXPECT_TRUE(
+        std::equal(red.begin(), red.end(), res.ImageBytes(30).begin(), res.ImageBytes(30).end()));
     EXPECT_EQ(res.OwnedCopyCount(), 1);
 
     // A blob without slot 16: the built-in page button picture; none for slot 30 after release.
@@ -133,7 +134,8 @@ protected:
         return bar;
     }
     static std::vector<uint8_t> Section(uint32_t count, const std::vector<Child>& children) {
-        std::vector<uint8_t> s = Container(Bytes(StatusHead(0, 0, 0, 0, 0, 50, 20, -1, 0)), children);
+        std::vector<uint8_t> s =
+            Container(Bytes(StatusHead(0, 0, 0, 0, 0, 50, 20, -1, 0)), children);
         std::memcpy(s.data() + 32, &count, 4);
         return s;
     }
@@ -169,7 +171,8 @@ TEST_F(HostileTest, ChildDirectoriesBeyondTheSlotsOrTheSectionAreRefused) {
     }
 
     // Offsets outside the section, unknown types and ids outside the container are skipped.
-    std::vector<uint8_t> s = Section(4, {one, {40, 13, MultiRec(Place(0, 0, 0, 1, 1), {67})},
+    std::vector<uint8_t> s = Section(4, {one,
+                                         {40, 13, MultiRec(Place(0, 0, 0, 1, 1), {67})},
                                          {41, 16, ButtonRec(Place(0, 0, 0, 1, 1), 69)},
                                          {20, 11, ButtonRec(Place(0, 0, 0, 1, 1), 69)}});
     const uint32_t far = 0xFFFFFFF0;

@@ -14,9 +14,9 @@ namespace {
 class StatusBarTest : public EngineTest {
 protected:
     // A status bar section with the given children; loads it from a memory image.
-    std::unique_ptr<CFTStateControl> Load(document::StatusBarHeader head,
-                                          const std::vector<Child>& children,
-                                          std::vector<std::pair<uint16_t, std::vector<uint8_t>>> pictures = {}) {
+    std::unique_ptr<CFTStateControl> Load(
+        document::StatusBarHeader head, const std::vector<Child>& children,
+        std::vector<std::pair<uint16_t, std::vector<uint8_t>>> pictures = {}) {
         head.childCount = static_cast<uint32_t>(children.size());
         BlobBuilder b;
         b.Add(6, Container(Bytes(head), children));
@@ -150,7 +150,8 @@ TEST_F(StatusBarTest, PaintsBackgroundThenButtonsFromFiftyFourDownToThirtyEight)
     const auto solid = [](uint32_t c) { return Png(66, 22, [c](int, int) { return c; }); };
     // 38 and 42 share a place; 38 is painted last.
     auto bar = Load(StatusHead(0, 0, 0, 0, 0, 60, 24, 61, 0),
-                    {{42, 13, MultiRec(Place(0, 0, 1, 22, 22), {70})}, Multi(38, 0),
+                    {{42, 13, MultiRec(Place(0, 0, 1, 22, 22), {70})},
+                     Multi(38, 0),
                      {41, 11, ButtonRec(Place(0, 30, 1, 22, 22), 69)}},
                     {{61, Png(4, 4, [](int, int) { return 0xFF808080u; })},
                      {62, solid(0xFFFF0000)},

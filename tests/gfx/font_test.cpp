@@ -20,7 +20,8 @@ Rect InkBounds(const Surface& s, uint32_t background) {
     for (int y = 0; y < s.Height(); ++y) {
         for (int x = 0; x < s.Width(); ++x) {
             if (s.Pixel(x, y) == background) continue;
-            r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1)};
+            r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                 std::max(r.bottom, y + 1)};
         }
     }
     return r.IsEmpty() ? Rect{} : r;
@@ -75,7 +76,11 @@ TEST(FontTest, CreatingTheSameFontAgainReusesTheCachedFace) {
 TEST(FontTest, HeightsAreNormalised) {
     struct Row {
         int asked, used;
-    } rows[] = {{16, 16}, {-16, 16}, {0, kDefaultFontHeight}, {100000, kMaxFontHeight}, {INT_MIN, kMaxFontHeight}};
+    } rows[] = {{16, 16},
+                {-16, 16},
+                {0, kDefaultFontHeight},
+                {100000, kMaxFontHeight},
+                {INT_MIN, kMaxFontHeight}};
     for (const Row& r : rows) EXPECT_EQ(Font(u"宋体", r.asked).PixelHeight(), r.used) << r.asked;
 }
 
@@ -108,7 +113,8 @@ TEST(FontTest, MeasuringAddsWholePixelAdvancesOnOneLine) {
 
 TEST(FontTest, FaceWithoutBoldStyleIsEmboldened) {
     Font regular(u"WenQuanYi Micro Hei", 16);
-    if (regular.FamilyName() != "WenQuanYi Micro Hei") GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    if (regular.FamilyName() != "WenQuanYi Micro Hei")
+        GTEST_SKIP() << "fonts-wqy-microhei is not installed";
     Font bold(u"WenQuanYi Micro Hei", 16, kWeightBold);
     EXPECT_FALSE(regular.IsSyntheticBold());
     EXPECT_TRUE(bold.IsSyntheticBold());
@@ -119,7 +125,7 @@ TEST(FontTest, FaceWithoutBoldStyleIsEmboldened) {
 TEST(FontTest, MissingCharactersFallBackToAFaceThatHasThem) {
     Font latin(u"DejaVu Sans", 16);
     if (latin.FamilyName() != "DejaVu Sans") GTEST_SKIP() << "DejaVu Sans is not installed";
-    EXPECT_TRUE(latin.HasGlyph(U'中'));  // from a CJK face
+    EXPECT_TRUE(latin.HasGlyph(U'中'));           // from a CJK face
     EXPECT_FALSE(latin.HasGlyph(U'\U000F0000'));  // private use: nobody has it
     Surface s = WhiteSurface(40, 30);
     latin.Draw(s, {0, 0, 40, 30}, u"中", TextFormat::kNoPrefix, kBlack);
@@ -131,7 +137,8 @@ TEST(FontTest, DrawingBlendsTheColourInsideTheBoxAndKeepsOpacity) {
     Surface s(80, 40);
     s.Fill(s.Bounds(), 0x40FFFFFF);  // white at opacity 0x40
     const Rect box{10, 8, 70, 32};
-    ASSERT_TRUE(font.Draw(s, box, u"中文Ab", TextFormat::kNoPrefix, kRed & 0x00FFFFFF));  // opacity 0
+    ASSERT_TRUE(
+        font.Draw(s, box, u"中文Ab", TextFormat::kNoPrefix, kRed & 0x00FFFFFF));  // opacity 0
     int full = 0, partial = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 80; ++x) {
@@ -183,8 +190,9 @@ TEST(FontTest, FormatFlagsPlaceTheLine) {
     struct Row {
         uint32_t format;
         int dx, dy;
-    } rows[] = {{0x800, 0, 0},        {0x802, dxRight, 0},        {0x822, dxRight, 0},
-                {0x825, dxCentre, dyCentre}, {0x828, 0, dyBottom}, {0x829, dxCentre, dyBottom},
+    } rows[] = {{0x800, 0, 0},        {0x802, dxRight, 0},
+                {0x822, dxRight, 0},  {0x825, dxCentre, dyCentre},
+                {0x828, 0, dyBottom}, {0x829, dxCentre, dyBottom},
                 {0x808, 0, 0} /* bottom needs a single line */};
     for (const Row& r : rows) {
         TextMask m = font.RenderMask(box, text, r.format, box);
@@ -207,7 +215,8 @@ TEST(FontTest, LinesBreakOnlyWithoutSingleLine) {
         TextMask two = font.RenderMask(box, text, 0x800, box);
         for (int y = 0; y < 60; ++y) {
             for (int x = 0; x < 80; ++x) {
-                uint8_t expected = y < font.LineHeight() ? a.At(x, y) : b.At(x, y - font.LineHeight());
+                uint8_t expected =
+                    y < font.LineHeight() ? a.At(x, y) : b.At(x, y - font.LineHeight());
                 ASSERT_EQ(two.At(x, y), expected) << x << "," << y;
             }
         }

@@ -104,8 +104,12 @@ TEST(ShapesTest, EveryShapeStaysInsideTheClipBox) {
     check("round", [](Surface& s) { DrawRoundRectOutline(s, {0, 0, 5, 8}, kColour); });
     check("triangle", [](Surface& s) { DrawTriangle(s, {-3, -3}, {10, 4}, {0, 10}, kColour); });
     // Far-away and extreme coordinates are clipped, not walked.
-    check("huge triangle", [](Surface& s) { DrawTriangle(s, {INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}, kColour); });
-    check("huge rect", [](Surface& s) { DrawRoundRectOutline(s, {INT_MIN, 3, INT_MAX, INT_MAX}, kColour); });
+    check("huge triangle", [](Surface& s) {
+        DrawTriangle(s, {INT_MIN, INT_MIN}, {INT_MAX, 0}, {0, INT_MAX}, kColour);
+    });
+    check("huge rect", [](Surface& s) {
+        DrawRoundRectOutline(s, {INT_MIN, 3, INT_MAX, INT_MAX}, kColour);
+    });
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ TEST(SurfaceTest, SizesOutsideTheLimitsGiveNoPixels) {
     struct Case {
         int w, h;
         bool valid;
-    } cases[] = {{1, 1, true},     {0, 5, false},          {5, -1, false},
-                 {32767, 1, true}, {32768, 1, false},      {16384, 16384, false} /* 1 GiB */};
+    } cases[] = {{1, 1, true},     {0, 5, false},     {5, -1, false},
+                 {32767, 1, true}, {32768, 1, false}, {16384, 16384, false} /* 1 GiB */};
     for (const auto& c : cases) {
         Surface s(c.w, c.h);
         EXPECT_EQ(s.IsValid(), c.valid) << c.w << "x" << c.h;

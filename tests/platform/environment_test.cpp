@@ -79,7 +79,8 @@ TEST_F(EnvironmentTest, UploadPortFallsBackTo25UnlessValid) {
     struct Row {
         const char* text;
         int port;
-    } rows[] = {{"587", 587}, {"65535", 65535}, {"0", 25}, {"65536", 25}, {"25x", 25}, {"", 25}, {"-1", 25}};
+    } rows[] = {{"587", 587}, {"65535", 65535}, {"0", 25}, {"65536", 25},
+                {"25x", 25},  {"", 25},         {"-1", 25}};
     for (const Row& r : rows) {
         std::string folder = WriteConf("port", std::string("[Upload]\nPort=") + r.text + "\n");
         ScopedEnv env("XDG_CONFIG_DIRS", folder.c_str());
@@ -117,7 +118,8 @@ TEST(FoldersTest, TempFolderEndsWithASlash) {
     struct Row {
         const char* tmpdir;
         const char* folder;
-    } rows[] = {{nullptr, "/tmp/"}, {"", "/tmp/"}, {"/var/tmp", "/var/tmp/"}, {"/scratch/", "/scratch/"}};
+    } rows[] = {
+        {nullptr, "/tmp/"}, {"", "/tmp/"}, {"/var/tmp", "/var/tmp/"}, {"/scratch/", "/scratch/"}};
     for (const Row& r : rows) {
         ScopedEnv env("TMPDIR", r.tmpdir);
         EXPECT_EQ(GetTempFolder(), r.folder);

@@ -41,7 +41,9 @@ TEST(IniFileTest, ReadsTheLayoutQSettingsWrites) {
         {"Upload", "Multi", "first second"},
         {"Upload", "Hex", "\xE4\xB8\xAD\xE6\x96\x87"},
         {"Upload", "At", "@home"},
-        {"\xE4\xB8\xAD" "A", "Key", "chinese section"},
+        {"\xE4\xB8\xAD"
+         "A",
+         "Key", "chinese section"},
         {"", "Server", nullptr},
         {"upload", "Server", nullptr},  // names are case-sensitive
     };

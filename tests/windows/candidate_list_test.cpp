@@ -171,15 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two Latin letters, then a bracketed Chinese character in the small font with 2 extra
         // pixels before "(" and after ")".
-        SmallFontCase{"Brackets", 0x40000, u"ab(汉)", 20 + 10 + 10 + 2 + 6 + 6 + 6 + 2 + 2,
+        SmallFontCase{"Brackets",
+                      0x40000,
+                      u"ab(汉)",
+                      20 + 10 + 10 + 2 + 6 + 6 + 6 + 2 + 2,
                       {{u"a", 0, 2, false},
                        {u"b", 10, 2, false},
                        {u"(", 22, 4, false},
                        {u"汉", 28, 4, false},
                        {u")", 34, 4, false}}},
-        SmallFontCase{"TailSmall", 0x40, u"一二三", 20 + 10 + 12 + 2,
+        SmallFontCase{"TailSmall",
+                      0x40,
+                      u"一二三",
+                      20 + 10 + 12 + 2,
                       {{u"一", 0, 2, false}, {u"二三", 0, 4, true}}},
-        SmallFontCase{"TailFlagHigh", 0x10000, u"一二", 20 + 10 + 6 + 2,
+        SmallFontCase{"TailFlagHigh",
+                      0x10000,
+                      u"一二",
+                      20 + 10 + 6 + 2,
                       {{u"一", 0, 2, false}, {u"二", 0, 4, true}}},
         // One unit has no tail, so the bracket rule (or the plain one) applies.
         SmallFontCase{"TailNeedsTwoUnits", 0x40, u"一", 20 + 10 + 2, {{u"一", 0, 2, false}}},

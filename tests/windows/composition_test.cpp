@@ -57,7 +57,8 @@ TEST_P(UnitFontTest, PicksTheFontPerUnitAndPlacesTheCaret) {
         EXPECT_EQ(m_comp->UnitFont(static_cast<int>(i)), c.fonts[i]) << i;
         const int w = c.fonts[i] == kFontLatin ? 9 : 12;
         // Each character cell reaches 5 pixels past its glyph.
-        EXPECT_EQ(m_comp->CharRect(static_cast<int>(i)), (Rect{x, kTop, x + w + 5, kTop + 16})) << i;
+        EXPECT_EQ(m_comp->CharRect(static_cast<int>(i)), (Rect{x, kTop, x + w + 5, kTop + 16}))
+            << i;
         x += w;
     }
     EXPECT_EQ(CaretRect(), (Rect{c.caretX, kTop, c.caretX + 1, kTop + 16}));
@@ -131,7 +132,8 @@ TEST_F(CompositionTest, StrokeKeyTipSitsFiveTextHeightsRightOfTheText) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->RectRef(), (Rect{textRight + 80, kTop, textRight + 160, kTop + 16}));
     for (int i = 0; i < kStrokeCellCount; ++i) {
-        EXPECT_EQ(tip->Cell(i), (Rect{textRight + 80 + 16 * i, kTop, textRight + 96 + 16 * i, kTop + 16}));
+        EXPECT_EQ(tip->Cell(i),
+                  (Rect{textRight + 80 + 16 * i, kTop, textRight + 96 + 16 * i, kTop + 16}));
         EXPECT_EQ(m_ctx.tipCells[i], (Point{textRight + 80 + 16 * i, kTop}));
     }
 

@@ -20,7 +20,9 @@ using engine::ISchemeInfo;
 using engine::Rect;
 using engine::Size;
 
-std::u16string Text(const char16_t* s, int n) { return s ? std::u16string(s, size_t(n)) : u""; }
+std::u16string Text(const char16_t* s, int n) {
+    return s ? std::u16string(s, size_t(n)) : u"";
+}
 
 struct SceneCase {
     Scene scene;
@@ -84,7 +86,7 @@ TEST(SampleScenesTest, SampleWords) {
     EXPECT_EQ(SampleWord(14), SampleWord(2));
     EXPECT_EQ(SampleWord(15), SampleWord(3));
     const std::u16string_view fixed[] = {u"Korvane输入法", u"Korvane", u"Korvane", u"Korvane输入法",
-                                         u"Korvane", u"是", u"说", u"上"};
+                                         u"Korvane",       u"是",      u"说",      u"上"};
     const int at[] = {0, 1, 9, 12, 13, 16, 17, 18};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(SampleWord(at[i]), fixed[i]);
     EXPECT_TRUE(SampleWord(24).empty());

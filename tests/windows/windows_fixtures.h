@@ -86,8 +86,8 @@ class FakeRender : public IRender {
 public:
     // Per font slot: width of one unit and line height. Slot 2 is the candidate font, 4 the
     // small one, 0 and 1 the composition fonts.
-    std::map<int, Size> units = {{0, {12, 16}}, {1, {9, 16}}, {2, {10, 16}}, {3, {5, 8}},
-                                 {4, {6, 12}}};
+    std::map<int, Size> units = {
+        {0, {12, 16}}, {1, {9, 16}}, {2, {10, 16}}, {3, {5, 8}}, {4, {6, 12}}};
     Size image{0, 0};
     std::vector<DrawCall>* log = nullptr;
     int font = -1;

@@ -102,7 +102,8 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--new" || a == "--default") {
-            if (!setSource(a == "--new" ? Source::New : Source::Default)) return "give one skin only";
+            if (!setSource(a == "--new" ? Source::New : Source::Default))
+                return "give one skin only";
         } else if (a == "--installed") {
             if (!hasValue) return "--installed needs a skin name";
             if (!setSource(Source::Installed)) return "give one skin only";
@@ -143,8 +144,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
             o.file = a;
         }
     }
-    if (o.source == Source::None) return "no skin given (FILE.kvskn, --new, --default or --installed NAME)";
-    if (o.drawing == Drawing::None) return "nothing to draw (--status, --mode, --sheet or --check-step)";
+    if (o.source == Source::None)
+        return "no skin given (FILE.kvskn, --new, --default or --installed NAME)";
+    if (o.drawing == Drawing::None)
+        return "nothing to draw (--status, --mode, --sheet or --check-step)";
     if (o.sceneGiven && o.drawing == Drawing::Status) return "--scene does not apply to --status";
     if (o.output.empty()) return "missing -o OUT.png";
     if (o.installedName.size() >= sizeof(kv::engine::SkinSettings{}.installedSkinName)) {
@@ -166,7 +169,8 @@ bool WritePng(const kv::gfx::Surface& s, const kv::engine::Rect& area, const std
     uint8_t* rgb = img.Samples();
     uint8_t* alpha = img.MutableOpacity().data();
     const auto straight = [](uint32_t c, uint32_t a) {
-        return static_cast<uint8_t>(a == 0 || a == 255 ? c : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+        return static_cast<uint8_t>(
+            a == 0 || a == 255 ? c : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
     };
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* row = s.Row(y);
@@ -182,7 +186,9 @@ bool WritePng(const kv::gfx::Surface& s, const kv::engine::Rect& area, const std
     return kv::image::EncodePngFile(img, path);
 }
 
-std::string SizeText(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+std::string SizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
 
 int RenderStatus(CInputSkinImpl& engine, const std::string& output) {
     kv::engine::SkinLayoutContext ctx;
@@ -192,8 +198,8 @@ int RenderStatus(CInputSkinImpl& engine, const std::string& output) {
     }
     kv::gfx::Surface surface(ctx.width, ctx.height);
     if (!surface.IsValid()) {
-        return kv::cli::Fail("render: the status bar is too large (" + SizeText(ctx.width, ctx.height) +
-                             ")");
+        return kv::cli::Fail("render: the status bar is too large (" +
+                             SizeText(ctx.width, ctx.height) + ")");
     }
     ctx.dc = &surface;
     engine.Paint(kv::engine::kWindowStatus, &surface, nullptr);
@@ -224,12 +230,14 @@ int RenderWindows(const Options& o, const kv::scenes::SheetSource& source) {
     const Size size = draw(probe, probeComposition);
     if (size.cx <= 0 || size.cy <= 0) {
         return kv::cli::Fail(o.drawing == Drawing::Mode
-                                 ? "render: the skin has no input window in mode " + std::to_string(o.mode)
+                                 ? "render: the skin has no input window in mode " +
+                                       std::to_string(o.mode)
                                  : std::string("render: the skin has nothing to draw"));
     }
     kv::gfx::Surface target(size.cx, size.cy), composition(size.cx, size.cy);
     if (!target.IsValid() || !composition.IsValid()) {
-        return kv::cli::Fail("render: the drawing is too large (" + SizeText(size.cx, size.cy) + ")");
+        return kv::cli::Fail("render: the drawing is too large (" + SizeText(size.cx, size.cy) +
+                             ")");
     }
     draw(target, composition);
     if (!WritePng(composition, {0, 0, size.cx, size.cy}, o.output)) {
@@ -286,6 +294,7 @@ int RunRender(const std::vector<std::string>& args) {
 
 }  // namespace
 
-KV_COMMAND(render, "render",
-           "draw a skin's status bar, input windows or preview sheet with the skin engine into a PNG",
-           RunRender);
+KV_COMMAND(
+    render, "render",
+    "draw a skin's status bar, input windows or preview sheet with the skin engine into a PNG",
+    RunRender);

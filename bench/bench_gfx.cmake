@@ -1,0 +1,1 @@
+list(APPEND KV_BENCH_DEPS kv::engine_gfx)
