@@ -697,8 +697,3 @@ void TrimFontCache() {
 }
 
 }  // namespace kv::gfx
-
-// fontconfig keeps the element arrays of its patterns as offsets from the pattern, so the leak
-// checker of sanitizer builds finds no pointer to them and reports the patterns the font cache
-// keeps as lost. Every program that draws text links this file.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
