@@ -1,11 +1,22 @@
 #include "engine/control_factory.h"
 
 #include "engine/cft_button_control.h"
+#include "engine/cft_cand_normal_control.h"
+#include "engine/cft_cand_part_cand_control.h"
+#include "engine/cft_cand_part_comp_control.h"
+#include "engine/cft_cand_part_control.h"
 #include "engine/cft_cand_single_control.h"
+#include "engine/cft_cand_tip_control.h"
+#include "engine/cft_cloud_text_control.h"
+#include "engine/cft_comp_tip_control.h"
+#include "engine/cft_fix_text_control.h"
 #include "engine/cft_image_control.h"
 #include "engine/cft_mutil_button_control.h"
 #include "engine/cft_split_line_control.h"
 #include "engine/cft_state_control.h"
+#include "engine/cft_text_cand_control.h"
+#include "engine/cft_text_comp_control.h"
+#include "engine/cft_text_control.h"
 #include "engine/record_reader.h"
 #include "engine/section_table.h"
 
@@ -13,30 +24,28 @@ namespace kv::engine {
 
 std::unique_ptr<IControl> CreateControl(int type, int id) {
     switch (type) {
-        // The input window containers and text controls come with the input windows; each is
-        // one line here: case N: return std::make_unique<Class>(type, id);
         case 0:
-            return nullptr;  // CFTCandNormalControl
+            return std::make_unique<CFTCandNormalControl>(type, id);
         case 1:
-            return nullptr;  // CFTCandPartControl
+            return std::make_unique<CFTCandPartControl>(type, id);
         case 2:
-            return nullptr;  // CFTCandPartCompControl
+            return std::make_unique<CFTCandPartCompControl>(type, id);
         case 3:
-            return nullptr;  // CFTCandPartCandControl
+            return std::make_unique<CFTCandPartCandControl>(type, id);
         case 6:
-            return nullptr;  // CFTTextControl
+            return std::make_unique<CFTTextControl>(type, id);
         case 7:
-            return nullptr;  // CFTTextCompControl
+            return std::make_unique<CFTTextCompControl>(type, id);
         case 8:
-            return nullptr;  // CFTTextCandControl
+            return std::make_unique<CFTTextCandControl>(type, id);
         case 9:
-            return nullptr;  // CFTCloudTextControl
+            return std::make_unique<CFTCloudTextControl>(type, id);
         case 10:
-            return nullptr;  // CFTFixTextControl
+            return std::make_unique<CFTFixTextControl>(type, id);
         case 18:
-            return nullptr;  // CFTCompTipControl
+            return std::make_unique<CFTCompTipControl>(type, id);
         case 19:
-            return nullptr;  // CFTCandTipControl
+            return std::make_unique<CFTCandTipControl>(type, id);
         case 4:
             return std::make_unique<CFTCandSingleControl>(type, id);
         case 5:
