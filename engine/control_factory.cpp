@@ -1,6 +1,17 @@
 #include "engine/control_factory.h"
 
 #include "engine/cft_button_control.h"
+#include "engine/cft_cand_normal_control.h"
+#include "engine/cft_cand_part_cand_control.h"
+#include "engine/cft_cand_part_comp_control.h"
+#include "engine/cft_cand_part_control.h"
+#include "engine/cft_cand_tip_control.h"
+#include "engine/cft_cloud_text_control.h"
+#include "engine/cft_comp_tip_control.h"
+#include "engine/cft_fix_text_control.h"
+#include "engine/cft_text_cand_control.h"
+#include "engine/cft_text_comp_control.h"
+#include "engine/cft_text_control.h"
 #include "engine/cft_cand_single_control.h"
 #include "engine/cft_image_control.h"
 #include "engine/cft_mutil_button_control.h"
@@ -13,19 +24,17 @@ namespace kv::engine {
 
 std::unique_ptr<IControl> CreateControl(int type, int id) {
     switch (type) {
-        // The input window containers and text controls come with the input windows; each is
-        // one line here: case N: return std::make_unique<Class>(type, id);
-        case 0: return nullptr;   // CFTCandNormalControl
-        case 1: return nullptr;   // CFTCandPartControl
-        case 2: return nullptr;   // CFTCandPartCompControl
-        case 3: return nullptr;   // CFTCandPartCandControl
-        case 6: return nullptr;   // CFTTextControl
-        case 7: return nullptr;   // CFTTextCompControl
-        case 8: return nullptr;   // CFTTextCandControl
-        case 9: return nullptr;   // CFTCloudTextControl
-        case 10: return nullptr;  // CFTFixTextControl
-        case 18: return nullptr;  // CFTCompTipControl
-        case 19: return nullptr;  // CFTCandTipControl
+        case 0: return std::make_unique<CFTCandNormalControl>(type, id);
+        case 1: return std::make_unique<CFTCandPartControl>(type, id);
+        case 2: return std::make_unique<CFTCandPartCompControl>(type, id);
+        case 3: return std::make_unique<CFTCandPartCandControl>(type, id);
+        case 6: return std::make_unique<CFTTextControl>(type, id);
+        case 7: return std::make_unique<CFTTextCompControl>(type, id);
+        case 8: return std::make_unique<CFTTextCandControl>(type, id);
+        case 9: return std::make_unique<CFTCloudTextControl>(type, id);
+        case 10: return std::make_unique<CFTFixTextControl>(type, id);
+        case 18: return std::make_unique<CFTCompTipControl>(type, id);
+        case 19: return std::make_unique<CFTCandTipControl>(type, id);
         case 4: return std::make_unique<CFTCandSingleControl>(type, id);
         case 5: return std::make_unique<CFTStateControl>(type, id);
         case 11:

@@ -11,7 +11,7 @@
 namespace kv::engine {
 
 // The control class for a type 0..19 with the given id; null for types the engine does not
-// have (16, 17, above 19) and for the types whose classes are not built in yet.
+// have (16, 17, above 19).
 std::unique_ptr<IControl> CreateControl(int type, int id);
 
 // The size of the record a control type reads (0 for types that read none). A child whose
