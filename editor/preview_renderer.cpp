@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/skin_document.h"
+#include "engine/input_skin.h"
+#include "scenes/preview_sheet.h"
 #include "pages/idlg.h"
 
 namespace kv::editor {
@@ -16,57 +18,50 @@ void PreviewRenderer::EnsureSurfaces(QSize screen) {
     }
     m_engineTarget = gfx::Surface(width, height);
     m_composition = gfx::Surface(width, height);
-    m_inputContext = engine::SkinLayoutContext{};
-    m_inputContext.dc = &m_engineTarget;
-    m_statusContext = engine::SkinLayoutContext{};
-    m_statusContext.dc = &m_engineTarget;
-    m_statusContext.SetStatusFlags(engine::StatusFlags{1, 0, 1, 0, 0, 0});
 }
 
 QSize PreviewRenderer::Render(const PreviewScene& scene) {
     if (!m_composition.IsValid()) EnsureSurfaces(QSize(1920, 1080));
     document::SkinDocument& doc = document::GetSkinDocument();
-    // Every layout of one paint is drawn from the skin image already built: re-sent, not rebuilt.
-    doc.reuseLastBlob = true;
-    m_composition.Fill(m_composition.Bounds(), 0);
-    QSize content;
-    (void)scene;
-    doc.reuseLastBlob = false;
-    return content;
+    if (scene.tab == pages::kTabStatus) {
+        // The status page draws its own picture there; the canvas is hidden.
+        m_composition.Fill(m_composition.Bounds(), 0);
+        return {};
+    }
+    if (scene.tab == pages::kTabCheck && scene.checkStep == scenes::kStatusCheckStep &&
+        scene.statusPage) {
+        m_composition.Fill(m_composition.Bounds(), 0);
+        doc.reuseLastBlob = true;
+        const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
+        doc.reuseLastBlob = false;
+        // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
+        if (drawn.isValid()) return drawn;
+    }
+    scenes::SheetRequest request;
+    request.tab = scene.tab;
+    request.checkStep = scene.checkStep;
+    request.splitBackground =
+        scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
+    // Every layout of one paint is drawn from the skin image already built: re-sent with its
+    // window mode, never rebuilt; the sample input is the default scene or the check step's.
+    const engine::Size content = scenes::DrawPreviewSheet(doc, engine::GetInputSkin(), request,
+                                                          m_engineTarget, m_composition);
+    return {content.cx, content.cy};
 }
 
 void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset) {
     if (canvas.isNull() || !composition.IsValid()) return;
-    if (canvas.format() != QImage::Format_RGB32 && canvas.format() != QImage::Format_ARGB32 &&
+    if (canvas.format() != QImage::Format_RGB32 &&
         canvas.format() != QImage::Format_ARGB32_Premultiplied) {
         canvas = canvas.convertToFormat(QImage::Format_RGB32);
     }
-    const int x0 = std::max(0, -offset.x());
-    const int y0 = std::max(0, -offset.y());
-    const int x1 = std::min(canvas.width(), composition.Width() - offset.x());
-    const int y1 = std::min(canvas.height(), composition.Height() - offset.y());
-    for (int y = y0; y < y1; ++y) {
-        const uint32_t* src = composition.Row(y + offset.y()) + offset.x();
-        auto* dst = reinterpret_cast<uint32_t*>(canvas.scanLine(y));
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t s = src[x];
-            const uint32_t sa = s >> 24;
-            if (sa == 0) continue;
-            if (sa == 255) {
-                dst[x] = s | 0xFF000000u;
-                continue;
-            }
-            // Premultiplied source-over; a channel above its opacity (which the engine's rules
-            // can leave behind) saturates instead of wrapping.
-            const uint32_t d = dst[x];
-            const uint32_t inv = 255 - sa;
-            auto channel = [&](int shift) {
-                const uint32_t v = (s >> shift & 0xFF) + ((d >> shift & 0xFF) * inv + 127) / 255;
-                return std::min<uint32_t>(v, 255) << shift;
-            };
-            dst[x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
-        }
-    }
+    // The canvas pixels in the surface's byte order, drawn into in place.
+    gfx::Surface target = gfx::Surface::Wrap(canvas.bits(), canvas.width(), canvas.height(),
+                                             static_cast<int>(canvas.bytesPerLine()));
+    if (!target.IsValid()) return;
+    const engine::Rect area{offset.x(), offset.y(), offset.x() + canvas.width(),
+                            offset.y() + canvas.height()};
+    scenes::BlendOver(target, 0, 0, composition, area);
 }
 
 }  // namespace kv::editor

@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QSize>
 
-#include "engine/control.h"
 #include "engine/gfx/surface.h"
 
 namespace kv::pages {
@@ -35,20 +34,15 @@ public:
     QSize Render(const PreviewScene& scene);
 
     const gfx::Surface& Composition() const { return m_composition; }
-    // Where the status bar sat in the last drawing of tab 0 (empty when none was drawn).
-    QSize LastStatusBarSize() const { return m_lastStatusBar; }
 
 private:
     gfx::Surface m_engineTarget;
     gfx::Surface m_composition;
-    engine::SkinLayoutContext m_inputContext;
-    engine::SkinLayoutContext m_statusContext;
-    QSize m_lastStatusBar;
 };
 
-// Source-over with per-pixel opacity of the composition's premultiplied pixels onto canvas,
-// taking the composition from offset; one pixel to one pixel, no scaling. Pixels outside the
-// composition leave the canvas as it is.
+// Source-over with the per-pixel opacity of the composition's premultiplied pixels onto the
+// canvas (RGB32), taking the composition from offset; one pixel to one pixel, no scaling.
+// Canvas pixels beyond the composition stay as they are.
 void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset);
 
 }  // namespace kv::editor

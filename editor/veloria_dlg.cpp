@@ -371,23 +371,32 @@ void CVeloriaDlg::PaintCanvas(QPainter& painter) {
     m_contentSize = m_renderer.Render(scene);
 
     // The bars belong to the tabs that show the whole sheet.
+    const QSize scrollArea(std::max(m_client->width() - kTabWidth, 0), m_client->height());
     ScrollState scroll;
     if (m_currentTab == pages::kTabInfo || m_currentTab == pages::kTabFont ||
         m_currentTab == pages::kTabCheck) {
-        const QSize area(std::max(m_client->width() - kTabWidth, 0), m_client->height());
-        scroll = ComputeScroll(m_contentSize, area, m_hpos, m_vpos);
+        scroll = ComputeScroll(m_contentSize, scrollArea, m_hpos, m_vpos);
     }
     const bool barsChanged = scroll.horizontalShown != m_scroll.horizontalShown ||
                              scroll.verticalShown != m_scroll.verticalShown;
-    m_scroll = scroll;
+    // A shown bar's thumb covers the visible share of the content, and the thumb's far end
+    // reaches the last position; hidden bars keep their positions for later.
+    bool moved = false;
     for (QScrollBar* bar : {m_hbar, m_vbar}) {
         const bool horizontal = bar == m_hbar;
-        const int page = horizontal ? scroll.horizontalPage : scroll.verticalPage;
-        if (bar->pageStep() != std::max(page, 1)) {
-            QSignalBlocker block(bar);
-            bar->setPageStep(std::max(page, 1));
+        if (!(horizontal ? scroll.horizontalShown : scroll.verticalShown)) continue;
+        const int page = std::max(horizontal ? scroll.horizontalPage : scroll.verticalPage, 1);
+        QSignalBlocker block(bar);
+        bar->setPageStep(page);
+        bar->setMaximum(std::max(kScrollMax + 1 - page, 0));
+        int& pos = horizontal ? m_hpos : m_vpos;
+        if (bar->value() != pos) {
+            pos = bar->value();
+            moved = true;
         }
     }
+    if (moved) scroll = ComputeScroll(m_contentSize, scrollArea, m_hpos, m_vpos);
+    m_scroll = scroll;
     if (barsChanged) LayoutClient();
 
     const QSize size = m_canvas->size();

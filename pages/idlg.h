@@ -44,7 +44,8 @@ public:
     virtual void SetSplitBackground(int kind, bool split) = 0;
     // kind 3 or 4: whether a background element is selected (shows the element picture).
     virtual void SetBackgroundSelected(int kind, bool selected) = 0;
-    // Where the element picture's image and its four guides are, in element picture pixels.
+    // Where the element picture's image and its four guides are, in element picture pixels:
+    // image is QRect(x0, y0, width, height); the guides are x or y positions.
     virtual void SetGuideGeometry(const QRect& image, int left, int right, int top,
                                   int bottom) = 0;
     // Check wizard step 0..6.
@@ -101,7 +102,8 @@ public:
     virtual void MoveSelectedElement(int dx, int dy) = 0;
     // Draws the element picture area (size `area`), reporting the guides with SetGuideGeometry.
     virtual void DrawStatusEditPreview(QPainter& painter, const QSize& area) = 0;
-    // Draws the status bar check scene into the composition surface; returns the content size.
+    // Draws the status bar check scene into the composition surface (already cleared) and
+    // returns the content size; an invalid size (QSize()) when the page cannot draw it.
     virtual QSize DrawStatusCheckScene(gfx::Surface& composition) = 0;
 };
 

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,10 @@
 #include "editor/paint_area.h"
 #include "editor/texts.h"
 #include "editor/veloria_dlg.h"
+#include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
 #include "pages/user_interaction.h"
+#include "scenes/sample_scenes.h"
 
 using namespace kv;
 using editor::CVeloriaDlg;
@@ -87,6 +90,9 @@ private slots:
     void helpOpensTheShippedPage();
     void uploadAsksFirst();
     void tabChangeResendsWithoutRebuilding();
+    void infoTabSheetPlacesStatusBarThenWindows();
+    void windowTabsSplitCanvasAndElementPicture();
+    void scrollBarsFollowTheContent();
     void leavingTheCheckTabStopsColourCycling();
     void colourChooserQuadrants_data();
     void colourChooserQuadrants();
@@ -492,6 +498,122 @@ void WindowTest::tabChangeResendsWithoutRebuilding() {
     QVERIFY(rebuilt != before);
 }
 
+// The engine's own drawing of one window type, at the origin of a cleared surface.
+gfx::Surface PaintAlone(int windowType, int mode, QSize* size) {
+    Doc().reuseLastBlob = true;
+    Doc().BuildSkinBlob(mode);
+    Doc().reuseLastBlob = false;
+    gfx::Surface target(1000, 600);
+    engine::SkinLayoutContext ctx;
+    ctx.dc = &target;
+    if (windowType == engine::kWindowStatus) {
+        ctx.SetStatusFlags(engine::kPreviewStatusFlags);
+    } else {
+        ctx.schemeInfo = &scenes::SceneProvider(scenes::Scene::kDefault);
+    }
+    if (!engine::GetInputSkin().Measure(windowType, &ctx)) return {};
+    engine::GetInputSkin().Paint(windowType, &target, nullptr);
+    *size = QSize(ctx.width, ctx.height);
+    return target;
+}
+
+// True when the sheet holds exactly `alone` (size `size`) with its top-left corner at (x, y).
+bool SheetHolds(const gfx::Surface& sheet, const gfx::Surface& alone, QSize size, int x, int y) {
+    for (int row = 0; row < size.height(); ++row) {
+        for (int col = 0; col < size.width(); ++col) {
+            if (sheet.Pixel(x + col, y + row) != alone.Pixel(col, row)) return false;
+        }
+    }
+    return true;
+}
+
+void WindowTest::infoTabSheetPlacesStatusBarThenWindows() {
+    m_window->Canvas()->repaint();
+    const gfx::Surface& sheet = m_window->Renderer().Composition();
+    QSize bar;
+    const gfx::Surface statusBar = PaintAlone(engine::kWindowStatus, 0, &bar);
+    QVERIFY(bar.height() > 0);
+    QSize window;
+    const gfx::Surface first = PaintAlone(engine::kWindowInput, 0, &window);
+    QVERIFY(window.height() > 0);
+    QVERIFY(SheetHolds(sheet, statusBar, bar, 80, 20));
+    // The first window 20 pixels below the status bar.
+    QVERIFY(SheetHolds(sheet, first, window, 80, bar.height() + 40));
+    QVERIFY(!SheetHolds(sheet, first, window, 80, bar.height() + 39));
+    // Nothing above or left of the status bar.
+    for (int y = 0; y < sheet.Height() && y < 20; ++y) {
+        for (int x = 0; x < sheet.Width(); ++x) QCOMPARE(sheet.Pixel(x, y), 0u);
+    }
+    // The canvas shows the sheet over the white background, unscaled.
+    const QImage& canvas = m_window->CanvasImage();
+    QCOMPARE(canvas.pixelColor(79, 30), QColor(Qt::white));
+    QVERIFY(m_window->ContentSize().height() > bar.height() + 40 + window.height());
+}
+
+void WindowTest::windowTabsSplitCanvasAndElementPicture() {
+    const QWidget* client = m_window->centralWidget();
+    const int w = client->width() - 320;
+    m_window->SelectTab(pages::kTabHorizontal);
+    QVERIFY(m_window->Canvas()->isVisible());
+    QCOMPARE(m_window->Canvas()->geometry(), QRect(320, 0, w, 400));
+    QVERIFY(m_window->ElementPicture()->isVisible());
+    QCOMPARE(m_window->ElementPicture()->geometry(), QRect(320, 400, w, client->height() - 400));
+    // Without a selected background the canvas takes the whole side again.
+    m_window->SetBackgroundSelected(pages::kKindHorizontal, false);
+    QCOMPARE(m_window->Canvas()->geometry(), QRect(320, 0, w, client->height()));
+    QVERIFY(!m_window->ElementPicture()->isVisible());
+    // The other kind keeps its own choice.
+    m_window->SelectTab(pages::kTabVertical);
+    QVERIFY(m_window->ElementPicture()->isVisible());
+    m_window->SelectTab(pages::kTabStatus);
+    QVERIFY(!m_window->Canvas()->isVisible());
+    QCOMPARE(m_window->ElementPicture()->geometry(), QRect(320, 0, w, client->height()));
+}
+
+void WindowTest::scrollBarsFollowTheContent() {
+    m_window->Canvas()->repaint();
+    const QSize content = m_window->ContentSize();
+    QVERIFY(!m_window->VerticalBar()->isVisible());
+    // The smallest window is lower than the "信息" sheet: the vertical bar appears and takes
+    // 17 pixels from the canvas.
+    m_window->resize(900, 640);
+    QTest::qWait(0);
+    m_window->Canvas()->repaint();
+    const QWidget* client = m_window->centralWidget();
+    QVERIFY2(content.height() > client->height(), "the sheet should be taller than the canvas");
+    QVERIFY(m_window->VerticalBar()->isVisible());
+    QVERIFY(!m_window->HorizontalBar()->isVisible());
+    QCOMPARE(m_window->Canvas()->width(), client->width() - 320 - 17);
+    QCOMPARE(m_window->VerticalBar()->pageStep(), client->height() * 100 / content.height());
+
+    // The wheel scrolls by 5 while the bar is shown.
+    auto wheel = [this](int delta) {
+        QWheelEvent event(QPointF(10, 10), m_window->Canvas()->mapToGlobal(QPointF(10, 10)),
+                          QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(m_window->Canvas(), &event);
+    };
+    wheel(-120);
+    QCOMPARE(m_window->VerticalBar()->value(), 5);
+    m_window->Canvas()->repaint();
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 5 * content.height() / 100));
+    wheel(120);
+    QCOMPARE(m_window->VerticalBar()->value(), 0);
+    // As far as the thumb goes, the content's bottom meets the canvas bottom, never further.
+    m_window->VerticalBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QCOMPARE(m_window->VerticalBar()->value(), 101 - m_window->VerticalBar()->pageStep());
+    m_window->Canvas()->repaint();
+    QCOMPARE(m_window->ScrollOffset().y(), content.height() - m_window->Canvas()->height());
+    // Back at full size the bar goes; its position is kept, the offset is 0.
+    const int kept = m_window->VerticalBar()->value();
+    m_window->resize(1000, 760);
+    QTest::qWait(0);
+    m_window->Canvas()->repaint();
+    QVERIFY(!m_window->VerticalBar()->isVisible());
+    QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
+    QCOMPARE(m_window->VerticalBar()->value(), kept);
+}
+
 void WindowTest::leavingTheCheckTabStopsColourCycling() {
     m_window->SelectTab(pages::kTabCheck);
     m_window->SetCheckStep(0);
@@ -570,8 +692,12 @@ void WindowTest::minimumSize() {
     // The preview side follows the size: the canvas fills everything right of the tabs.
     QTest::qWait(0);
     const QWidget* client = m_window->centralWidget();
-    QCOMPARE(m_window->Canvas()->geometry(),
-             QRect(320, 0, client->width() - 320, client->height()));
+    // The canvas fills everything right of the tabs, less a shown scroll bar.
+    const QRect canvas = m_window->Canvas()->geometry();
+    QCOMPARE(canvas.topLeft(), QPoint(320, 0));
+    QCOMPARE(canvas.height(), client->height());
+    QCOMPARE(canvas.width() + (m_window->VerticalBar()->isVisible() ? 17 : 0),
+             client->width() - 320);
 }
 
 void WindowTest::enterAndEscapeNeverClose() {
