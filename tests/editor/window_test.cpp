@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -22,6 +23,7 @@
 #include "document/text.h"
 #include "editor/about_dlg.h"
 #include "editor/paint_area.h"
+#include "editor/qt_user_interaction.h"
 #include "editor/texts.h"
 #include "editor/veloria_dlg.h"
 #include "engine/gfx/surface.h"
@@ -101,6 +103,8 @@ private slots:
     void enterAndEscapeNeverClose();
     void activationRestoresAMinimisedWindow();
     void aboutBoxesShowProductAndAddress();
+    void saveQuestionAnswers_data();
+    void saveQuestionAnswers();
 
 private:
     QString Path(const QString& name) const { return m_dir->filePath(name); }
@@ -734,6 +738,37 @@ void WindowTest::aboutBoxesShowProductAndAddress() {
         auto* icon = box->findChild<QLabel*>(QStringLiteral("aboutIcon"));
         QVERIFY(icon && !icon->pixmap().isNull());
     }
+}
+
+void WindowTest::saveQuestionAnswers_data() {
+    QTest::addColumn<QString>("button");  // empty: Escape
+    QTest::addColumn<int>("answer");
+    QTest::newRow("是") << S(u"是") << pages::kAnswerYes;
+    QTest::newRow("否") << S(u"否") << pages::kAnswerNo;
+    QTest::newRow("取消") << S(u"取消") << pages::kAnswerCancel;
+    QTest::newRow("Escape") << QString() << pages::kAnswerCancel;
+}
+
+void WindowTest::saveQuestionAnswers() {
+    QFETCH(QString, button);
+    QFETCH(int, answer);
+    editor::CDlgMessageBoxClose box(m_window.get());
+    QCOMPARE(box.windowTitle(), S(u"Korvane输入法皮肤编辑器"));
+    QVERIFY(box.findChild<QLabel*>()->text() == S(u"是否保存正在编辑的皮肤？"));
+    QStringList texts;
+    for (const QPushButton* b : box.findChildren<QPushButton*>()) texts << b->text();
+    QCOMPARE(texts, QStringList({S(u"是"), S(u"否"), S(u"取消")}));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    if (button.isEmpty()) {
+        QTest::keyClick(&box, Qt::Key_Escape);
+    } else {
+        for (QPushButton* b : box.findChildren<QPushButton*>()) {
+            if (b->text() == button) b->click();
+        }
+    }
+    QVERIFY(!box.isVisible());
+    QCOMPARE(box.Answer(), answer);
 }
 
 QTEST_MAIN(WindowTest)
