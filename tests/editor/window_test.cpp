@@ -82,6 +82,7 @@ private slots:
     void failedWritesAreReported_data();
     void failedWritesAreReported();
     void saveAsKeepsTheCurrentFile();
+    void skinRoundTripsThroughTheMenus();
     void openRefusesFilesItCannotEdit();
     void droppedFiles_data();
     void droppedFiles();
@@ -307,6 +308,28 @@ void WindowTest::saveAsKeepsTheCurrentFile() {
     QCOMPARE(m_window->CurrentPath(), opened);
     QVERIFY(m_ui->Messages().isEmpty());
     QCOMPARE(m_ui->Calls().front().request.title, QString());
+}
+
+void WindowTest::skinRoundTripsThroughTheMenus() {
+    Doc().horizontalWindow.header.textAnchorX = 23;
+    Doc().verticalWindow.composition.leftReserve = 5;
+    m_window->RebuildPreview();
+    const std::vector<uint8_t> edited(Doc().LastBlob().begin(), Doc().LastBlob().end());
+    const QString path = Path(QStringLiteral("round trip.kvskn"));
+    m_ui->AnswerSaveFile(path);
+    QCOMPARE(m_window->Save(), editor::SaveOutcome::kWritten);
+    m_ui->AnswerSaveQuestion(pages::kAnswerNo);
+    m_window->NewCommand();
+    QCOMPARE(Doc().horizontalWindow.header.textAnchorX, int16_t(0));
+    m_ui->AnswerSaveQuestion(pages::kAnswerNo);
+    m_ui->AnswerOpenFile(path);
+    m_window->OpenCommand();
+    QCOMPARE(m_window->CurrentPath(), path);
+    QCOMPARE(Doc().horizontalWindow.header.textAnchorX, int16_t(23));
+    QCOMPARE(Doc().verticalWindow.composition.leftReserve, uint16_t(5));
+    Doc().BuildSkinBlob(0);
+    const std::vector<uint8_t> reopened(Doc().LastBlob().begin(), Doc().LastBlob().end());
+    QVERIFY(reopened == edited);
 }
 
 void WindowTest::openRefusesFilesItCannotEdit() {
