@@ -10,7 +10,7 @@ namespace {
 
 // A fast 64-bit content hash (8 bytes per step, multiply-xorshift mixing); collisions only cost
 // a byte comparison.
-uint64_t HashBytes(std::span<const uint8_t> bytes) {
+uint64_t HashRange(std::span<const uint8_t> bytes) {
     constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
     uint64_t h = 0x243F6A8885A308D3ull ^ (bytes.size() * kMul);
     size_t i = 0;
@@ -24,6 +24,20 @@ uint64_t HashBytes(std::span<const uint8_t> bytes) {
     for (size_t k = 0; i < bytes.size(); ++i, ++k) tail |= uint64_t(bytes[i]) << (8 * k);
     h = (h ^ (tail * kMul)) * 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 32);
+}
+
+// Large pictures (window backgrounds) are looked up at every reload of the preview; hashing
+// their ends and evenly spaced blocks is enough to tell them apart, since a hit still compares
+// every byte.
+uint64_t HashBytes(std::span<const uint8_t> bytes) {
+    constexpr size_t kWhole = 64 << 10, kEnd = 8 << 10, kBlock = 256, kBlocks = 64;
+    if (bytes.size() <= kWhole) return HashRange(bytes);
+    uint64_t h = HashRange(bytes.first(kEnd)) ^ HashRange(bytes.last(kEnd)) * 3;
+    const size_t step = (bytes.size() - kBlock) / (kBlocks - 1);
+    for (size_t i = 0; i < kBlocks; ++i) {
+        h = (h ^ HashRange(bytes.subspan(i * step, kBlock))) * 0x9E3779B97F4A7C15ull;
+    }
+    return h ^ (h >> 31);
 }
 
 Bitmap FromImage(const image::Image& img) {

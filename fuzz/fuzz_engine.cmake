@@ -1,1 +1,1 @@
-set(KV_FUZZ_DEPS_engine kv::engine)
+set(KV_FUZZ_DEPS_engine kv::engine kv::scenes)

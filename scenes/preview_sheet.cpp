@@ -192,7 +192,14 @@ engine::Size DrawPreviewSheet(document::SkinDocument& doc, engine::IInputSkinEdi
                               gfx::Surface& composition) {
     SheetSource source;
     source.engine = &engine;
-    source.load = [&doc](int mode) { return doc.BuildSkinBlob(mode); };
+    // The skin image does not change while the sheet is drawn, so re-sending it for the mode
+    // the engine already holds (the status bar's mode 0, then window mode 0) changes nothing.
+    int loaded = -1;
+    source.load = [&doc, &loaded](int mode) {
+        if (mode == loaded) return 1;
+        loaded = mode;
+        return doc.BuildSkinBlob(mode);
+    };
     doc.reuseLastBlob = true;
     const engine::Size content = DrawPreviewSheet(source, request, engineTarget, composition);
     doc.reuseLastBlob = false;

@@ -1,0 +1,163 @@
+// "Edit, then preview": building the skin image, loading it into the engine and drawing the
+// "信息" tab's sheet (status bar and the four input windows), on the new default skin and on a
+// heavy skin, with the decoded-picture cache cold and warm; against the floor of one fill and
+// one blend of the same composition area.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "document/skin_document.h"
+#include "document/skin_file.h"
+#include "engine/document_link.h"
+#include "engine/engine_resources.h"
+#include "engine/gfx/surface.h"
+#include "engine/input_skin.h"
+#include "image/image.h"
+#include "ratio.h"
+#include "scenes/preview_sheet.h"
+
+namespace {
+
+using namespace kv::document;
+using kv::engine::Size;
+
+// A picture of the given size with enough detail that PNG cannot shrink it to nothing.
+std::vector<uint8_t> MakePng(int width, int height, uint32_t seed) {
+    kv::image::Image image = kv::image::Image::Make(width, height, 24);
+    uint8_t* s = image.Samples();
+    uint32_t state = seed * 2654435761u + 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            uint8_t* p = s + (static_cast<size_t>(y) * width + x) * 3;
+            p[0] = static_cast<uint8_t>(x * 255 / width + (state >> 28));
+            p[1] = static_cast<uint8_t>(y * 255 / height + (state >> 24 & 15));
+            p[2] = static_cast<uint8_t>((x + y) + (state >> 20 & 15));
+        }
+    }
+    std::vector<uint8_t> png;
+    kv::image::EncodePng(image, png);
+    return png;
+}
+
+// The heavy skin of the skin image benchmarks: six 800 x 600 window backgrounds, every custom
+// picture, toolbox, split lines and every status element on.
+struct HeavySkin {
+    HeavySkin() {
+        pictures.reserve(64);  // slots point into these buffers; they must not move
+        SignHeader(skin.header);
+        for (int slot = 9; slot <= 14; ++slot) Attach(slot, MakePng(800, 600, slot));
+        Attach(25, MakePng(24, 20, 25));
+        for (bool& shown : skin.toolboxShown) shown = true;
+        skin.splitLineEnabled[0] = skin.splitLineEnabled[1] = true;
+        auto custom = [this](ImageRecord* records, int firstSlot) {
+            for (int i = 0; i < 5; ++i) {
+                records[i].placement = {0, static_cast<int16_t>(4 * i), 2, 32, 32};
+                Attach(firstSlot + i, MakePng(32, 32, static_cast<uint32_t>(firstSlot + i)));
+            }
+        };
+        custom(skin.horizontalWindow.customImages, 26);
+        custom(skin.verticalWindow.customImages, 31);
+        custom(skin.horizontalSplitWindow.compositionImages, 36);
+        custom(skin.horizontalSplitWindow.candidateImages, 41);
+        custom(skin.verticalSplitWindow.compositionImages, 46);
+        custom(skin.verticalSplitWindow.candidateImages, 51);
+        custom(skin.statusBar.customImages, 81);
+        for (int id = 38; id <= 48; ++id) skin.SetStatusElementEnabled(id, true);
+    }
+    void Attach(int slot, std::vector<uint8_t> bytes) {
+        pictures.push_back(std::move(bytes));
+        skin.slotIncluded[slot] = true;
+        skin.SetSlotData(slot, pictures.back().data(),
+                         static_cast<uint32_t>(pictures.back().size()));
+    }
+    std::vector<std::vector<uint8_t>> pictures;
+    SkinDocument skin;
+};
+
+SkinDocument& Heavy() {
+    static HeavySkin heavy;
+    return heavy.skin;
+}
+
+SkinDocument& Default() {
+    static SkinDocument skin;
+    return skin;
+}
+
+// The editor's off-screen pictures: the engine target and the composition image, here as
+// large as the sheet needs.
+struct Canvas {
+    kv::gfx::Surface target{1024, 512};
+    kv::gfx::Surface composition;
+    kv::gfx::Surface screen;
+    Size content;
+};
+
+Canvas& CanvasFor(SkinDocument& doc) {
+    static std::unique_ptr<Canvas> forDefault, forHeavy;
+    auto& canvas = &doc == &Heavy() ? forHeavy : forDefault;
+    if (!canvas) {
+        canvas = std::make_unique<Canvas>();
+        kv::engine::ConnectToEngine(doc);
+        doc.reuseLastBlob = false;
+        doc.BuildSkinBlob(0);
+        kv::gfx::Surface probe(1024, 2048);
+        canvas->content = kv::scenes::DrawPreviewSheet(doc, kv::engine::GetInputSkin(),
+                                                       kv::scenes::SheetRequest{}, canvas->target,
+                                                       probe);
+        canvas->composition = kv::gfx::Surface(canvas->content.cx, canvas->content.cy);
+        canvas->screen = kv::gfx::Surface(canvas->content.cx, canvas->content.cy);
+    }
+    return *canvas;
+}
+
+void EditThenPreview(benchmark::State& state, SkinDocument& doc, bool cold) {
+    Canvas& canvas = CanvasFor(doc);
+    kv::engine::ConnectToEngine(doc);
+    kv::engine::CInputSkinImpl& engine = kv::engine::GetInputSkin();
+    for (auto _ : state) {
+        if (cold) kv::engine::EngineResources::Get().ClearDecodeCache();
+        doc.reuseLastBlob = false;
+        doc.BuildSkinBlob(0);
+        const Size content = kv::scenes::DrawPreviewSheet(doc, engine, kv::scenes::SheetRequest{},
+                                                          canvas.target, canvas.composition);
+        benchmark::DoNotOptimize(content);
+        benchmark::DoNotOptimize(canvas.composition.Bits());
+    }
+    state.counters["width"] = canvas.content.cx;
+    state.counters["height"] = canvas.content.cy;
+}
+
+// The floor: the canvas filled with the preview background, then the composition blended on.
+void FillAndBlend(benchmark::State& state, SkinDocument& doc) {
+    Canvas& canvas = CanvasFor(doc);
+    const kv::engine::Rect area{0, 0, canvas.content.cx, canvas.content.cy};
+    for (auto _ : state) {
+        canvas.screen.Fill(canvas.screen.Bounds(), 0xFFFFFFFF);
+        kv::scenes::BlendOver(canvas.screen, 0, 0, canvas.composition, area);
+        benchmark::DoNotOptimize(canvas.screen.Bits());
+    }
+}
+
+void BM_PreviewDefaultWarm(benchmark::State& state) { EditThenPreview(state, Default(), false); }
+void BM_PreviewDefaultCold(benchmark::State& state) { EditThenPreview(state, Default(), true); }
+void BM_PreviewDefaultFloor(benchmark::State& state) { FillAndBlend(state, Default()); }
+void BM_PreviewHeavyWarm(benchmark::State& state) { EditThenPreview(state, Heavy(), false); }
+void BM_PreviewHeavyCold(benchmark::State& state) { EditThenPreview(state, Heavy(), true); }
+void BM_PreviewHeavyFloor(benchmark::State& state) { FillAndBlend(state, Heavy()); }
+
+}  // namespace
+
+BENCHMARK(BM_PreviewDefaultWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewDefaultCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewDefaultFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewHeavyWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewHeavyCold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewHeavyFloor)->Unit(benchmark::kMillisecond);
+
+KV_BENCH_RATIO(preview_default_warm, "BM_PreviewDefaultWarm", "BM_PreviewDefaultFloor", 40.0);
+KV_BENCH_RATIO(preview_default_cold, "BM_PreviewDefaultCold", "BM_PreviewDefaultFloor", 80.0);
+KV_BENCH_RATIO(preview_heavy_warm, "BM_PreviewHeavyWarm", "BM_PreviewHeavyFloor", 40.0);
+KV_BENCH_RATIO(preview_heavy_cold, "BM_PreviewHeavyCold", "BM_PreviewHeavyFloor", 400.0);
