@@ -8,8 +8,7 @@
 
 namespace kv::editor {
 
-std::optional<InstallCommand> MakeInstallCommand(const QString& installDir,
-                                                 const QString& version,
+std::optional<InstallCommand> MakeInstallCommand(const QString& installDir, const QString& version,
                                                  const QString& skinPath) {
     if (installDir.isEmpty() || version.isEmpty()) return std::nullopt;
     InstallCommand command;
@@ -39,6 +38,8 @@ QUrl HelpAddress() {
     return QUrl::fromLocalFile(QDir::cleanPath(candidates[0]));
 }
 
-QString MakerAddress() { return QStringLiteral("https://www.korvane.example.com/"); }
+QString MakerAddress() {
+    return QStringLiteral("https://www.korvane.example.com/");
+}
 
 }  // namespace kv::editor

@@ -15,8 +15,7 @@ struct InstallCommand {
 
 // The command for the configured install folder and version, or nothing when either is not
 // configured (missing or empty).
-std::optional<InstallCommand> MakeInstallCommand(const QString& installDir,
-                                                 const QString& version,
+std::optional<InstallCommand> MakeInstallCommand(const QString& installDir, const QString& version,
                                                  const QString& skinPath);
 
 // The help page: the address configured as HelpAddress in the [Editor] section of the input

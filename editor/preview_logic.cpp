@@ -7,10 +7,14 @@ namespace kv::editor {
 
 QColor PreviewBackgroundColour(int index) {
     switch (index) {
-        case kBackgroundGreen: return QColor(0x00, 0xFF, 0x00);
-        case kBackgroundBlack: return QColor(0x00, 0x00, 0x00);
-        case kBackgroundRed: return QColor(0xFF, 0x00, 0x00);
-        default: return QColor(0xFF, 0xFF, 0xFF);
+        case kBackgroundGreen:
+            return QColor(0x00, 0xFF, 0x00);
+        case kBackgroundBlack:
+            return QColor(0x00, 0x00, 0x00);
+        case kBackgroundRed:
+            return QColor(0xFF, 0x00, 0x00);
+        default:
+            return QColor(0xFF, 0xFF, 0xFF);
     }
 }
 
@@ -27,19 +31,34 @@ int ChooserQuadrant(QPoint p, QSize chooser) {
 int ApplyScrollAction(int pos, ScrollAction action, int reported) {
     int next = pos;
     switch (action) {
-        case ScrollAction::kLineBack: next = pos - 5; break;
-        case ScrollAction::kLineForward: next = pos + 5; break;
-        case ScrollAction::kPageBack: next = pos - 20; break;
-        case ScrollAction::kPageForward: next = pos + 20; break;
-        case ScrollAction::kToStart: next = 0; break;
-        case ScrollAction::kToEnd: next = kScrollMax; break;
-        case ScrollAction::kTrack: next = reported; break;
+        case ScrollAction::kLineBack:
+            next = pos - 5;
+            break;
+        case ScrollAction::kLineForward:
+            next = pos + 5;
+            break;
+        case ScrollAction::kPageBack:
+            next = pos - 20;
+            break;
+        case ScrollAction::kPageForward:
+            next = pos + 20;
+            break;
+        case ScrollAction::kToStart:
+            next = 0;
+            break;
+        case ScrollAction::kToEnd:
+            next = kScrollMax;
+            break;
+        case ScrollAction::kTrack:
+            next = reported;
+            break;
     }
     return std::clamp(next, 0, kScrollMax);
 }
 
 int ApplyWheel(int pos, bool towardsUser) {
-    return ApplyScrollAction(pos, towardsUser ? ScrollAction::kLineForward : ScrollAction::kLineBack);
+    return ApplyScrollAction(pos,
+                             towardsUser ? ScrollAction::kLineForward : ScrollAction::kLineBack);
 }
 
 namespace {
@@ -150,19 +169,23 @@ GuideDrag::MoveResult GuideDrag::Move(QPoint p, Mode mode) {
     if (!m_decided) {
         // Coinciding guides: the first movement chooses which one is dragged.
         if (m_dragged == kGuideLeftRight) {
-            if (p.x() < m_geometry.left) m_dragged = kGuideLeft;
-            else if (p.x() > m_geometry.left) m_dragged = kGuideRight;
+            if (p.x() < m_geometry.left)
+                m_dragged = kGuideLeft;
+            else if (p.x() > m_geometry.left)
+                m_dragged = kGuideRight;
         } else if (m_dragged == kGuideTopBottom) {
-            if (p.y() < m_geometry.top) m_dragged = kGuideTop;
-            else if (p.y() > m_geometry.top) m_dragged = kGuideBottom;
+            if (p.y() < m_geometry.top)
+                m_dragged = kGuideTop;
+            else if (p.y() > m_geometry.top)
+                m_dragged = kGuideBottom;
         }
         m_decided = m_dragged != kGuideLeftRight && m_dragged != kGuideTopBottom;
         if (!m_decided) return result;
     }
     m_last = p;
     const QRect& img = m_geometry.image;
-    const bool inside = p.x() >= img.x() && p.x() <= ImageRight() && p.y() >= img.y() &&
-                        p.y() <= ImageBottom();
+    const bool inside =
+        p.x() >= img.x() && p.x() <= ImageRight() && p.y() >= img.y() && p.y() <= ImageBottom();
     if (!inside) return result;
     int* guide = nullptr;
     int value = 0;
@@ -179,7 +202,8 @@ GuideDrag::MoveResult GuideDrag::Move(QPoint p, Mode mode) {
         case kGuideBottom:
             if (p.y() > m_geometry.top) guide = &m_geometry.bottom, value = p.y();
             break;
-        default: break;
+        default:
+            break;
     }
     if (guide && *guide != value) {
         *guide = value;

@@ -46,7 +46,7 @@ struct ScrollState {
     bool verticalShown = false;
     int horizontalPage = 0;  // thumb size in positions, 0..100
     int verticalPage = 0;
-    QPoint offset;           // scroll offset into the content, in pixels
+    QPoint offset;  // scroll offset into the content, in pixels
 };
 
 // Bars and offsets for content of the given size on a canvas of the given size at the

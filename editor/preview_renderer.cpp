@@ -4,8 +4,8 @@
 
 #include "document/skin_document.h"
 #include "engine/input_skin.h"
-#include "scenes/preview_sheet.h"
 #include "pages/idlg.h"
+#include "scenes/preview_sheet.h"
 
 namespace kv::editor {
 

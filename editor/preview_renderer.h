@@ -17,8 +17,8 @@ namespace kv::editor {
 struct PreviewScene {
     int tab = 0;
     int checkStep = 0;
-    bool splitHorizontal = false;  // tab 3 uses the split background
-    bool splitVertical = false;    // tab 4 uses the split background
+    bool splitHorizontal = false;              // tab 3 uses the split background
+    bool splitVertical = false;                // tab 4 uses the split background
     pages::IStatusPage* statusPage = nullptr;  // draws check step 1
 };
 

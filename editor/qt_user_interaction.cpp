@@ -43,19 +43,17 @@ CDlgMessageBoxClose::CDlgMessageBoxClose(QWidget* parent) : QDialog(parent) {
     });
 }
 
-void QtUserInteraction::ShowMessage(QWidget* parent, const QString& text,
-                                    pages::MessageIcon icon) {
-    QMessageBox box(icon == pages::MessageIcon::kInformation ? QMessageBox::Information
-                                                             : QMessageBox::NoIcon,
-                    pages::kMessageCaption.toString(), text, QMessageBox::Ok, parent);
+void QtUserInteraction::ShowMessage(QWidget* parent, const QString& text, pages::MessageIcon icon) {
+    QMessageBox box(
+        icon == pages::MessageIcon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon,
+        pages::kMessageCaption.toString(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool QtUserInteraction::AskYesNo(QWidget* parent, const QString& text, pages::MessageIcon icon) {
-    QMessageBox box(icon == pages::MessageIcon::kInformation ? QMessageBox::Information
-                                                             : QMessageBox::NoIcon,
-                    pages::kMessageCaption.toString(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(
+        icon == pages::MessageIcon::kInformation ? QMessageBox::Information : QMessageBox::NoIcon,
+        pages::kMessageCaption.toString(), text, QMessageBox::Yes | QMessageBox::No, parent);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -1,12 +1,12 @@
 #include "editor/single_instance.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
-#include <unistd.h>
 
 namespace kv::editor {
 

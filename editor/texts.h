@@ -19,7 +19,7 @@ inline constexpr QStringView kMenuHelp = u"帮助(&H)";
 inline constexpr QStringView kMenuAbout = u"关于";
 inline constexpr QStringView kMenuUsage = u"使用帮助";
 
-inline constexpr QStringView kTabNames[6] = {u"信息", u"字体", u"状态栏",
+inline constexpr QStringView kTabNames[6] = {u"信息",     u"字体",     u"状态栏",
                                              u"横排窗口", u"竖排窗口", u"检错"};
 
 // File dialogs.

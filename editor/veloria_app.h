@@ -13,7 +13,7 @@ struct StartOptions {
     QString screenshotPath;  // --screenshot OUT.png
     int tab = 0;             // --tab N, with --screenshot
     bool help = false;
-    QString error;           // set when the arguments make no sense
+    QString error;  // set when the arguments make no sense
 };
 
 // The arguments after the program name (Qt's own options already taken out).

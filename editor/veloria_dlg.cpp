@@ -4,8 +4,8 @@
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFrame>
 #include <QFile>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
@@ -41,9 +41,13 @@ constexpr int kChooserSize = 60;
 constexpr int kChooserInset = 80;
 constexpr int kColourPeriodMs = 3000;
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string LocalPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
-int KindIndex(int kind) { return kind == pages::kKindVertical ? 1 : 0; }
+int KindIndex(int kind) {
+    return kind == pages::kKindVertical ? 1 : 0;
+}
 
 }  // namespace
 
@@ -193,7 +197,7 @@ void CVeloriaDlg::CreateClientArea() {
 
 void CVeloriaDlg::CreatePages() {
     m_pages = pages::CreatePages(m_tabArea);
-    m_tabPages = {m_pages.info, m_pages.font, m_pages.status,
+    m_tabPages = {m_pages.info,       m_pages.font,     m_pages.status,
                   m_pages.horizontal, m_pages.vertical, m_pages.check};
     m_pages.horizontal->SetWindowKind(pages::kKindHorizontal);
     m_pages.vertical->SetWindowKind(pages::kKindVertical);
@@ -240,10 +244,13 @@ void CVeloriaDlg::LayoutClient() {
             if (m_backgroundSelected[KindIndex(m_currentTab)]) {
                 canvasArea = QRect(kTabWidth, 0, right, std::min(kElementSplitY, h));
                 elementShown = true;
-                elementArea = QRect(kTabWidth, kElementSplitY, right, std::max(h - kElementSplitY, 0));
+                elementArea =
+                    QRect(kTabWidth, kElementSplitY, right, std::max(h - kElementSplitY, 0));
             }
             break;
-        default: barsAllowed = true; break;
+        default:
+            barsAllowed = true;
+            break;
     }
 
     const bool vShown = canvasShown && barsAllowed && m_scroll.verticalShown;
@@ -311,7 +318,9 @@ void CVeloriaDlg::ResendLastBlob() {
     doc.reuseLastBlob = false;
 }
 
-void CVeloriaDlg::RebuildPreview() { RefreshPreview(true); }
+void CVeloriaDlg::RebuildPreview() {
+    RefreshPreview(true);
+}
 
 void CVeloriaDlg::RefreshPreview(bool rebuild) {
     RepaintPreview();
@@ -332,8 +341,7 @@ void CVeloriaDlg::SetBackgroundSelected(int kind, bool selected) {
     RebuildUnlessDragging();
 }
 
-void CVeloriaDlg::SetGuideGeometry(const QRect& image, int left, int right, int top,
-                                   int bottom) {
+void CVeloriaDlg::SetGuideGeometry(const QRect& image, int left, int right, int top, int bottom) {
     m_drag.SetGeometry(GuideGeometry{image, left, right, top, bottom});
 }
 
@@ -357,7 +365,9 @@ void CVeloriaDlg::SetPreviewBackgroundIndex(int index) {
     RepaintPreview();
 }
 
-QWidget* CVeloriaDlg::ElementPictureArea() { return m_elementPicture; }
+QWidget* CVeloriaDlg::ElementPictureArea() {
+    return m_elementPicture;
+}
 
 // ---- painting ----
 
@@ -477,14 +487,29 @@ void CVeloriaDlg::OnColourTimer() {
 void CVeloriaDlg::OnScrollAction(QScrollBar* bar, int action) {
     ScrollAction mapped;
     switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: mapped = ScrollAction::kLineBack; break;
-        case QAbstractSlider::SliderSingleStepAdd: mapped = ScrollAction::kLineForward; break;
-        case QAbstractSlider::SliderPageStepSub: mapped = ScrollAction::kPageBack; break;
-        case QAbstractSlider::SliderPageStepAdd: mapped = ScrollAction::kPageForward; break;
-        case QAbstractSlider::SliderToMinimum: mapped = ScrollAction::kToStart; break;
-        case QAbstractSlider::SliderToMaximum: mapped = ScrollAction::kToEnd; break;
-        case QAbstractSlider::SliderMove: mapped = ScrollAction::kTrack; break;
-        default: return;
+        case QAbstractSlider::SliderSingleStepSub:
+            mapped = ScrollAction::kLineBack;
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            mapped = ScrollAction::kLineForward;
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            mapped = ScrollAction::kPageBack;
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            mapped = ScrollAction::kPageForward;
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            mapped = ScrollAction::kToStart;
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            mapped = ScrollAction::kToEnd;
+            break;
+        case QAbstractSlider::SliderMove:
+            mapped = ScrollAction::kTrack;
+            break;
+        default:
+            return;
     }
     // The slider's own step sizes follow the thumb; the preview scrolls by fixed steps.
     bar->setSliderPosition(ApplyScrollAction(bar->value(), mapped, bar->sliderPosition()));
@@ -552,8 +577,11 @@ void CVeloriaDlg::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape: event->accept(); return;
-        default: QMainWindow::keyPressEvent(event);
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QMainWindow::keyPressEvent(event);
     }
 }
 
@@ -681,8 +709,8 @@ void CVeloriaDlg::SaveAndInstall() {
     StoreAuthorDigest();
     QString path = m_currentPath;
     if (m_untitled || m_currentPath.isEmpty()) {
-        path = m_interaction->ChooseSaveFile(this,
-                                             SkinSaveRequest(text::kMenuSaveInstall.toString()));
+        path =
+            m_interaction->ChooseSaveFile(this, SkinSaveRequest(text::kMenuSaveInstall.toString()));
         if (path.isEmpty()) return;
     }
     // Installing a file that was not written would install an old skin or none at all.
@@ -698,16 +726,19 @@ void CVeloriaDlg::SaveAndInstall() {
     }
     const std::optional<std::string> version = platform::ReadInstalledVersion();
     if (!version || version->empty()) return;
-    const auto command = MakeInstallCommand(QString::fromStdString(*dir),
-                                            QString::fromStdString(*version), path);
+    const auto command =
+        MakeInstallCommand(QString::fromStdString(*dir), QString::fromStdString(*version), path);
     if (command && m_startProgram) m_startProgram(command->program, command->arguments);
 }
 
 bool CVeloriaDlg::ConfirmDiscard() {
     switch (m_interaction->AskSaveQuestion(this)) {
-        case pages::kAnswerYes: return Save() == SaveOutcome::kWritten;
-        case pages::kAnswerNo: return true;
-        default: return false;
+        case pages::kAnswerYes:
+            return Save() == SaveOutcome::kWritten;
+        case pages::kAnswerNo:
+            return true;
+        default:
+            return false;
     }
 }
 

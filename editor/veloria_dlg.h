@@ -31,8 +31,7 @@ class CVeloriaDlg final : public QMainWindow, public pages::IDlgOwner {
 public:
     // interaction: the dialogs to use; null means the desktop's own. The window keeps the
     // pointer, which must outlive it.
-    explicit CVeloriaDlg(pages::IUserInteraction* interaction = nullptr,
-                         QWidget* parent = nullptr);
+    explicit CVeloriaDlg(pages::IUserInteraction* interaction = nullptr, QWidget* parent = nullptr);
     ~CVeloriaDlg() override;
 
     // ---- services for pages ----
@@ -153,7 +152,7 @@ private:
     QString m_currentPath;
     bool m_untitled = true;
     bool m_savedForClose = false;
-    bool m_splitBackground[2] = {false, false};     // kinds 3, 4
+    bool m_splitBackground[2] = {false, false};   // kinds 3, 4
     bool m_backgroundSelected[2] = {true, true};  // kinds 3, 4
     int m_checkStep = 0;
     int m_backgroundIndex = kBackgroundWhite;

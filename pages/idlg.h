@@ -46,8 +46,7 @@ public:
     virtual void SetBackgroundSelected(int kind, bool selected) = 0;
     // Where the element picture's image and its four guides are, in element picture pixels:
     // image is QRect(x0, y0, width, height); the guides are x or y positions.
-    virtual void SetGuideGeometry(const QRect& image, int left, int right, int top,
-                                  int bottom) = 0;
+    virtual void SetGuideGeometry(const QRect& image, int left, int right, int top, int bottom) = 0;
     // Check wizard step 0..6.
     virtual void SetCheckStep(int step) = 0;
     virtual void OpenSkinPath(const QString& path) = 0;

@@ -25,8 +25,8 @@ int PlaceholderInfoPage::ApplyPage() {
 
 void PlaceholderInfoPage::ComputeAuthorDigest(char out[33]) {
     const document::SkinFileHeader& header = document::GetSkinDocument().header;
-    const std::string digest = document::ComputeTextDigest(
-        document::FixedText(header.skinName) + document::FixedText(header.authorName));
+    const std::string digest = document::ComputeTextDigest(document::FixedText(header.skinName) +
+                                                           document::FixedText(header.authorName));
     std::memset(out, 0, 33);
     std::memcpy(out, digest.data(), std::min<size_t>(digest.size(), 32));
 }

@@ -25,8 +25,8 @@ QStringList ScriptedInteraction::Messages() const {
 }
 
 int ScriptedInteraction::CountOf(Kind kind) const {
-    return static_cast<int>(
-        std::count_if(m_calls.begin(), m_calls.end(), [kind](const Call& c) { return c.kind == kind; }));
+    return static_cast<int>(std::count_if(m_calls.begin(), m_calls.end(),
+                                          [kind](const Call& c) { return c.kind == kind; }));
 }
 
 int ScriptedInteraction::Unused() const {

@@ -58,9 +58,12 @@ void KorvaneConfigTest::installs_data() {
     QTest::addColumn<QString>("skinName");
     QTest::addColumn<QString>("installedAs");
     QTest::newRow("plain") << QStringLiteral("Ocean") << QStringLiteral("Korvane/Skin/Ocean.kvskn");
-    QTest::newRow("chinese and blanks") << QStringLiteral("海 蓝") << QStringLiteral("Korvane/Skin/海 蓝.kvskn");
-    QTest::newRow("climbing out") << QStringLiteral("../x") << QStringLiteral("Korvane/Skin/_._x.kvskn");
-    QTest::newRow("absolute") << QStringLiteral("/etc/x") << QStringLiteral("Korvane/Skin/_etc_x.kvskn");
+    QTest::newRow("chinese and blanks")
+        << QStringLiteral("海 蓝") << QStringLiteral("Korvane/Skin/海 蓝.kvskn");
+    QTest::newRow("climbing out") << QStringLiteral("../x")
+                                  << QStringLiteral("Korvane/Skin/_._x.kvskn");
+    QTest::newRow("absolute") << QStringLiteral("/etc/x")
+                              << QStringLiteral("Korvane/Skin/_etc_x.kvskn");
 }
 
 void KorvaneConfigTest::installs() {
@@ -79,7 +82,7 @@ void KorvaneConfigTest::installs() {
     QVERIFY(run.out.contains(installedAs));
     // Nothing but the one file, inside the skin folder, with the bytes it was given.
     QCOMPARE(FilesBelow(dir.path()), QStringList({QStringLiteral("home/data/") + installedAs,
-                                                 QStringLiteral("my skin.kvskn")}));
+                                                  QStringLiteral("my skin.kvskn")}));
     QFile original(skin);
     QFile installed(QDir(data).filePath(installedAs));
     QVERIFY(original.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
@@ -96,7 +99,8 @@ void KorvaneConfigTest::refuses_data() {
     QTest::newRow("no arguments") << QByteArray("x") << QStringList{QString()}
                                   << int(kv::config::kUsage);
     QTest::newRow("other option") << QByteArray("x")
-                                  << QStringList{QStringLiteral("-uninstallSkin"), QStringLiteral("x")}
+                                  << QStringList{QStringLiteral("-uninstallSkin"),
+                                                 QStringLiteral("x")}
                                   << int(kv::config::kUsage);
 }
 

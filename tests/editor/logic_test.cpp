@@ -85,16 +85,16 @@ void LogicTest::scrollBarsShowOnlyForLargerContent_data() {
     QTest::addColumn<int>("vPage");
     QTest::addColumn<QPoint>("offset");
     // Content that fits shows no bars and no offset, whatever the stored positions.
-    QTest::newRow("fits") << QSize(400, 500) << QSize(680, 760) << 60 << 60 << false << false
-                          << 0 << QPoint(0, 0);
-    QTest::newRow("taller") << QSize(400, 1520) << QSize(680, 760) << 0 << 50 << false << true
-                            << 50 << QPoint(0, 760);
+    QTest::newRow("fits") << QSize(400, 500) << QSize(680, 760) << 60 << 60 << false << false << 0
+                          << QPoint(0, 0);
+    QTest::newRow("taller") << QSize(400, 1520) << QSize(680, 760) << 0 << 50 << false << true << 50
+                            << QPoint(0, 760);
     // The horizontal bar takes 17 rows, which makes content of the canvas height too tall.
-    QTest::newRow("wider makes taller") << QSize(900, 760) << QSize(680, 760) << 0 << 100 << true
-                                        << true << 97 << QPoint(0, 17);
+    QTest::newRow("wider makes taller")
+        << QSize(900, 760) << QSize(680, 760) << 0 << 100 << true << true << 97 << QPoint(0, 17);
     // At 100 the content's bottom meets the canvas bottom instead of scrolling out of sight.
-    QTest::newRow("end stops at content edge") << QSize(400, 1000) << QSize(680, 500) << 0 << 100
-                                               << false << true << 50 << QPoint(0, 500);
+    QTest::newRow("end stops at content edge")
+        << QSize(400, 1000) << QSize(680, 500) << 0 << 100 << false << true << 50 << QPoint(0, 500);
 }
 
 void LogicTest::scrollBarsShowOnlyForLargerContent() {
@@ -162,14 +162,14 @@ void LogicTest::coincidingGuidesAreDecidedByTheFirstMove_data() {
     QTest::addColumn<int>("stretchTop");
     QTest::addColumn<int>("stretchBottom");
     // Image 100 x 100 at (0, 0); both vertical guides at 50, both horizontal at 40.
-    QTest::newRow("10, first move left") << QPoint(50, 10) << QPoint(45, 10) << kGuideLeft << 45
-                                         << 50 << 40 << 60;
-    QTest::newRow("10, first move right") << QPoint(50, 10) << QPoint(58, 10) << kGuideRight
-                                          << 50 << 42 << 40 << 60;
-    QTest::newRow("12, first move up") << QPoint(10, 40) << QPoint(10, 33) << kGuideTop << 50
-                                       << 50 << 33 << 60;
-    QTest::newRow("12, first move down") << QPoint(10, 40) << QPoint(10, 47) << kGuideBottom
-                                         << 50 << 50 << 40 << 53;
+    QTest::newRow("10, first move left")
+        << QPoint(50, 10) << QPoint(45, 10) << kGuideLeft << 45 << 50 << 40 << 60;
+    QTest::newRow("10, first move right")
+        << QPoint(50, 10) << QPoint(58, 10) << kGuideRight << 50 << 42 << 40 << 60;
+    QTest::newRow("12, first move up")
+        << QPoint(10, 40) << QPoint(10, 33) << kGuideTop << 50 << 50 << 33 << 60;
+    QTest::newRow("12, first move down")
+        << QPoint(10, 40) << QPoint(10, 47) << kGuideBottom << 50 << 50 << 40 << 53;
 }
 
 void LogicTest::coincidingGuidesAreDecidedByTheFirstMove() {
@@ -230,14 +230,13 @@ void LogicTest::statusDragMovesAllGuidesByTheDelta() {
 }
 
 void LogicTest::installCommandKeepsBlanksInOneArgument() {
-    const auto command = MakeInstallCommand(QStringLiteral("/opt/Korvane IME"),
-                                            QStringLiteral("1.9"),
-                                            QStringLiteral("/home/u/my skins/a b.kvskn"));
+    const auto command =
+        MakeInstallCommand(QStringLiteral("/opt/Korvane IME"), QStringLiteral("1.9"),
+                           QStringLiteral("/home/u/my skins/a b.kvskn"));
     QVERIFY(command);
     QCOMPARE(command->program, QStringLiteral("/opt/Korvane IME/1.9/KorvaneConfig"));
-    QCOMPARE(command->arguments,
-             QStringList({QStringLiteral("-installSkin"),
-                          QStringLiteral("/home/u/my skins/a b.kvskn")}));
+    QCOMPARE(command->arguments, QStringList({QStringLiteral("-installSkin"),
+                                              QStringLiteral("/home/u/my skins/a b.kvskn")}));
 }
 
 void LogicTest::installCommandNeedsFolderAndVersion() {
@@ -259,17 +258,17 @@ void LogicTest::startOptions_data() {
                                                QStringLiteral("3"), QStringLiteral("a.kvskn")}
                                 << QStringLiteral("a.kvskn") << QStringLiteral("o.png") << 3
                                 << false;
-    QTest::newRow("tab out of range") << QStringList{QStringLiteral("--screenshot"),
-                                                     QStringLiteral("o.png"),
-                                                     QStringLiteral("--tab"), QStringLiteral("6")}
-                                      << QString() << QStringLiteral("o.png") << 6 << true;
+    QTest::newRow("tab out of range")
+        << QStringList{QStringLiteral("--screenshot"), QStringLiteral("o.png"),
+                       QStringLiteral("--tab"), QStringLiteral("6")}
+        << QString() << QStringLiteral("o.png") << 6 << true;
     QTest::newRow("tab without screenshot")
-        << QStringList{QStringLiteral("--tab"), QStringLiteral("1")} << QString() << QString()
-        << 1 << true;
+        << QStringList{QStringLiteral("--tab"), QStringLiteral("1")} << QString() << QString() << 1
+        << true;
     QTest::newRow("two files") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
                                << QStringLiteral("a") << QString() << 0 << true;
-    QTest::newRow("screenshot without name") << QStringList{QStringLiteral("--screenshot")}
-                                             << QString() << QString() << 0 << true;
+    QTest::newRow("screenshot without name")
+        << QStringList{QStringLiteral("--screenshot")} << QString() << QString() << 0 << true;
 }
 
 void LogicTest::startOptions() {

@@ -20,7 +20,9 @@ namespace {
 constexpr int kStartTimeoutMs = 20000;
 
 // The first editor's state as it answers a query; empty when no editor answers.
-QString Query() { return SingleInstance::SendRequest(SingleInstance::QueryRequest(), 2000).value_or(QString()); }
+QString Query() {
+    return SingleInstance::SendRequest(SingleInstance::QueryRequest(), 2000).value_or(QString());
+}
 
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = kStartTimeoutMs) {
     QElapsedTimer timer;
@@ -32,7 +34,9 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = kStartTimeoutMs)
     return true;
 }
 
-QString Encoded(const QString& path) { return QString::fromLatin1(path.toUtf8().toPercentEncoding()); }
+QString Encoded(const QString& path) {
+    return QString::fromLatin1(path.toUtf8().toPercentEncoding());
+}
 
 }  // namespace
 
@@ -89,7 +93,8 @@ void SingleInstanceTest::secondStartHandsItsFileToTheFirst() {
     }
     m_processes.push_back(Start({}));
     QProcess& first = *m_processes.back();
-    QVERIFY2(WaitFor([] { return Query().startsWith(u"window=1"); }), "first editor never answered");
+    QVERIFY2(WaitFor([] { return Query().startsWith(u"window=1"); }),
+             "first editor never answered");
 
     // The second start is given a relative name; the first editor gets the whole path.
     auto second = std::make_unique<QProcess>();

@@ -38,15 +38,21 @@ namespace text = editor::text;
 
 namespace {
 
-document::SkinDocument& Doc() { return document::GetSkinDocument(); }
+document::SkinDocument& Doc() {
+    return document::GetSkinDocument();
+}
 
-QString DocName() { return QString::fromStdU16String(document::FixedText(Doc().header.skinName)); }
+QString DocName() {
+    return QString::fromStdU16String(document::FixedText(Doc().header.skinName));
+}
 
 void SetDocName(const QString& name) {
     document::SetFixedText(Doc().header.skinName, name.toStdU16String());
 }
 
-std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string Local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // A signed skin file with the given name, written by a document of its own.
 void MakeSkin(const QString& path, const QString& name) {
@@ -64,7 +70,9 @@ uint16_t RevisionOf(const QString& path) {
     return image.header.revision;
 }
 
-QString S(QStringView view) { return view.toString(); }
+QString S(QStringView view) {
+    return view.toString();
+}
 
 }  // namespace
 
@@ -164,10 +172,17 @@ void WindowTest::menusAndTabsAreTheListedOnes() {
             if (!item->isSeparator()) seen << item->text();
         }
     }
-    const QStringList expected = {
-        S(u"文件(&F)"), S(u"新建 (Ctrl+N)"), S(u"打开 (Ctrl+O)"), S(u"保存 (Ctrl+S)"),
-        S(u"另存为"), S(u"保存并安装"), S(u"退出"), S(u"帮助(&H)"), S(u"关于"),
-        S(u"使用帮助"), S(u"关于Korvane输入法 皮肤编辑器")};
+    const QStringList expected = {S(u"文件(&F)"),
+                                  S(u"新建 (Ctrl+N)"),
+                                  S(u"打开 (Ctrl+O)"),
+                                  S(u"保存 (Ctrl+S)"),
+                                  S(u"另存为"),
+                                  S(u"保存并安装"),
+                                  S(u"退出"),
+                                  S(u"帮助(&H)"),
+                                  S(u"关于"),
+                                  S(u"使用帮助"),
+                                  S(u"关于Korvane输入法 皮肤编辑器")};
     QCOMPARE(seen, expected);
     QStringList tabs;
     for (int i = 0; i < m_window->Tabs()->count(); ++i) tabs << m_window->Tabs()->tabText(i);
@@ -181,23 +196,24 @@ void WindowTest::menusAndTabsAreTheListedOnes() {
 void WindowTest::commandsAfterTheSaveQuestion_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("answer");
-    QTest::addColumn<QString>("saveTo");  // "" cancels the save dialog; "missing/" cannot be written
+    QTest::addColumn<QString>(
+        "saveTo");  // "" cancels the save dialog; "missing/" cannot be written
     QTest::addColumn<bool>("goesOn");
     QTest::addColumn<QStringList>("messages");
     const QStringList saved{S(text::kSavedChosen)};
     const QStringList failed{S(text::kSaveFailed)};
     for (const QString& command : {S(u"new"), S(u"open"), S(u"exit")}) {
         const QByteArray c = command.toUtf8();
-        QTest::newRow(c + ", yes, saved") << command << pages::kAnswerYes
-                                          << S(u"saved.kvskn") << true << saved;
+        QTest::newRow(c + ", yes, saved")
+            << command << pages::kAnswerYes << S(u"saved.kvskn") << true << saved;
         QTest::newRow(c + ", yes, dialog cancelled")
             << command << pages::kAnswerYes << QString() << false << QStringList();
-        QTest::newRow(c + ", yes, write fails") << command << pages::kAnswerYes
-                                                << S(u"missing/x.kvskn") << false << failed;
+        QTest::newRow(c + ", yes, write fails")
+            << command << pages::kAnswerYes << S(u"missing/x.kvskn") << false << failed;
         QTest::newRow(c + ", no") << command << pages::kAnswerNo << QString() << true
                                   << QStringList();
-        QTest::newRow(c + ", cancel") << command << pages::kAnswerCancel << QString() << false
-                                      << QStringList();
+        QTest::newRow(c + ", cancel")
+            << command << pages::kAnswerCancel << QString() << false << QStringList();
     }
 }
 
@@ -249,8 +265,8 @@ void WindowTest::saveTwiceOnAnOpenedFile() {
     QCOMPARE(m_window->Save(), editor::SaveOutcome::kWritten);
     QCOMPARE(RevisionOf(path), before + 2);
     QCOMPARE(m_ui->CountOf(ScriptedInteraction::Kind::kSaveFile), 0);
-    QCOMPARE(m_ui->Messages(), QStringList({S(u"  皮肤文件保存成功。  "),
-                                            S(u"  皮肤文件保存成功。  ")}));
+    QCOMPARE(m_ui->Messages(),
+             QStringList({S(u"  皮肤文件保存成功。  "), S(u"  皮肤文件保存成功。  ")}));
     // What was written opens again.
     QVERIFY(document::CanEditSkinFile(Local(path)));
 }
@@ -267,8 +283,8 @@ void WindowTest::saveOnANewSkinAsksEveryTime() {
     // The chosen file does not become the current one.
     QVERIFY(m_window->IsUntitled());
     QVERIFY(m_window->CurrentPath().isEmpty());
-    QCOMPARE(m_ui->Messages(), QStringList({S(u"    皮肤文件保存成功。 "),
-                                            S(u"    皮肤文件保存成功。 ")}));
+    QCOMPARE(m_ui->Messages(),
+             QStringList({S(u"    皮肤文件保存成功。 "), S(u"    皮肤文件保存成功。 ")}));
     const pages::FileDialogRequest& request = m_ui->Calls().front().request;
     QCOMPARE(request.title, S(u"保存"));
     QCOMPARE(request.filter, S(u"Korvane输入法皮肤文件 (*.kvskn)"));
@@ -368,14 +384,14 @@ void WindowTest::droppedFiles_data() {
     QTest::addColumn<QString>("openedName");  // empty: nothing opened
     QTest::addColumn<QStringList>("messages");
     const QStringList wrong{S(u"文件格式不正确。")};
-    QTest::newRow("capital extension") << QStringList{S(u"Big.KVSKN")} << S(u"Big")
-                                       << QStringList();
+    QTest::newRow("capital extension")
+        << QStringList{S(u"Big.KVSKN")} << S(u"Big") << QStringList();
     QTest::newRow("text file") << QStringList{S(u"notes.txt")} << QString() << wrong;
     QTest::newRow("no extension") << QStringList{S(u"kvskn")} << QString() << wrong;
-    QTest::newRow("two files, skin first") << QStringList{S(u"first.kvskn"), S(u"notes.txt")}
-                                           << S(u"first") << QStringList();
-    QTest::newRow("two files, text first") << QStringList{S(u"notes.txt"), S(u"first.kvskn")}
-                                           << QString() << wrong;
+    QTest::newRow("two files, skin first")
+        << QStringList{S(u"first.kvskn"), S(u"notes.txt")} << S(u"first") << QStringList();
+    QTest::newRow("two files, text first")
+        << QStringList{S(u"notes.txt"), S(u"first.kvskn")} << QString() << wrong;
 }
 
 void WindowTest::droppedFiles() {
@@ -423,8 +439,8 @@ void WindowTest::saveAndInstall_data() {
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("configured") << S(u"InstallDir=/opt/Korvane IME\nVersion=1.9\n") << true
                                 << QStringList();
-    QTest::newRow("no install folder") << S(u"Version=1.9\n") << false
-                                       << QStringList{S(u"皮肤安装失败，请先安装Korvane输入法")};
+    QTest::newRow("no install folder")
+        << S(u"Version=1.9\n") << false << QStringList{S(u"皮肤安装失败，请先安装Korvane输入法")};
     QTest::newRow("empty install folder") << S(u"InstallDir=\nVersion=1.9\n") << false
                                           << QStringList{S(u"皮肤安装失败，请先安装Korvane输入法")};
     QTest::newRow("no version") << S(u"InstallDir=/opt/k\n") << false << QStringList();
@@ -674,8 +690,7 @@ void WindowTest::colourChooserQuadrants() {
     QCOMPARE(chooser->size(), QSize(60, 60));
     // The chooser sits 80 pixels in from the client area's bottom-right corner.
     const QWidget* client = m_window->centralWidget();
-    QCOMPARE(chooser->geometry().topLeft(),
-             QPoint(client->width() - 80, client->height() - 80));
+    QCOMPARE(chooser->geometry().topLeft(), QPoint(client->width() - 80, client->height() - 80));
     QTest::mouseClick(chooser, Qt::LeftButton, Qt::NoModifier, click);
     QCOMPARE(m_window->PreviewBackgroundIndex(), index);
     m_window->Canvas()->repaint();

@@ -71,8 +71,9 @@ InstallReport InstallSkin(const std::string& path) {
         return report;
     }
     report.installedPath = target;
-    report.message = "installed skin \"" + document::Utf16ToUtf8(
-                         document::FixedText(image.header.skinName)) + "\" as " + target;
+    report.message = "installed skin \"" +
+                     document::Utf16ToUtf8(document::FixedText(image.header.skinName)) + "\" as " +
+                     target;
     return report;
 }
 

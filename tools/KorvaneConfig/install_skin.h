@@ -11,11 +11,11 @@ namespace kv::config {
 enum InstallResult : int {
     kInstalled = 0,
     kUsage = 2,
-    kUnreadable = 3,   // the file cannot be read
-    kNotASkin = 4,     // not a skin file the engine can load
-    kNoName = 5,       // the skin has no name to install it under
-    kNoUserFolder = 6, // no per-user data folder is known
-    kWriteFailed = 7,  // the skin folder or the file cannot be written
+    kUnreadable = 3,    // the file cannot be read
+    kNotASkin = 4,      // not a skin file the engine can load
+    kNoName = 5,        // the skin has no name to install it under
+    kNoUserFolder = 6,  // no per-user data folder is known
+    kWriteFailed = 7,   // the skin folder or the file cannot be written
 };
 
 // The file name (without ".kvskn") for a skin name: the name in UTF-8 with path separators and

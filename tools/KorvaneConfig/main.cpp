@@ -10,12 +10,13 @@
 namespace {
 
 void PrintUsage(std::FILE* out) {
-    std::fputs("Usage: KorvaneConfig -installSkin PATH\n"
-               "Checks the skin file PATH and installs it as\n"
-               "$XDG_DATA_HOME/Korvane/Skin/<skin name>.kvskn (default ~/.local/share).\n"
-               "Exit codes: 0 installed, 2 usage, 3 unreadable, 4 not a skin, 5 no skin name,\n"
-               "6 no user folder, 7 cannot write.\n",
-               out);
+    std::fputs(
+        "Usage: KorvaneConfig -installSkin PATH\n"
+        "Checks the skin file PATH and installs it as\n"
+        "$XDG_DATA_HOME/Korvane/Skin/<skin name>.kvskn (default ~/.local/share).\n"
+        "Exit codes: 0 installed, 2 usage, 3 unreadable, 4 not a skin, 5 no skin name,\n"
+        "6 no user folder, 7 cannot write.\n",
+        out);
 }
 
 }  // namespace
