@@ -1,0 +1,67 @@
+#include "editor/preview_renderer.h"
+
+#include <algorithm>
+
+#include "document/skin_document.h"
+#include "engine/input_skin.h"
+#include "pages/idlg.h"
+#include "scenes/preview_sheet.h"
+
+namespace kv::editor {
+
+void PreviewRenderer::EnsureSurfaces(QSize screen) {
+    const int width = std::max(screen.width(), 1);
+    const int height = std::max(screen.height(), 1) * 2;
+    if (m_composition.IsValid() && m_composition.Width() == width &&
+        m_composition.Height() == height) {
+        return;
+    }
+    m_engineTarget = gfx::Surface(width, height);
+    m_composition = gfx::Surface(width, height);
+}
+
+QSize PreviewRenderer::Render(const PreviewScene& scene) {
+    if (!m_composition.IsValid()) EnsureSurfaces(QSize(1920, 1080));
+    document::SkinDocument& doc = document::GetSkinDocument();
+    if (scene.tab == pages::kTabStatus) {
+        // The status page draws its own picture there; the canvas is hidden.
+        m_composition.Fill(m_composition.Bounds(), 0);
+        return {};
+    }
+    if (scene.tab == pages::kTabCheck && scene.checkStep == scenes::kStatusCheckStep &&
+        scene.statusPage) {
+        m_composition.Fill(m_composition.Bounds(), 0);
+        doc.reuseLastBlob = true;
+        const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
+        doc.reuseLastBlob = false;
+        // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
+        if (drawn.isValid()) return drawn;
+    }
+    scenes::SheetRequest request;
+    request.tab = scene.tab;
+    request.checkStep = scene.checkStep;
+    request.splitBackground =
+        scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
+    // Every layout of one paint is drawn from the skin image already built: re-sent with its
+    // window mode, never rebuilt; the sample input is the default scene or the check step's.
+    const engine::Size content = scenes::DrawPreviewSheet(doc, engine::GetInputSkin(), request,
+                                                          m_engineTarget, m_composition);
+    return {content.cx, content.cy};
+}
+
+void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset) {
+    if (canvas.isNull() || !composition.IsValid()) return;
+    if (canvas.format() != QImage::Format_RGB32 &&
+        canvas.format() != QImage::Format_ARGB32_Premultiplied) {
+        canvas = canvas.convertToFormat(QImage::Format_RGB32);
+    }
+    // The canvas pixels in the surface's byte order, drawn into in place.
+    gfx::Surface target = gfx::Surface::Wrap(canvas.bits(), canvas.width(), canvas.height(),
+                                             static_cast<int>(canvas.bytesPerLine()));
+    if (!target.IsValid()) return;
+    const engine::Rect area{offset.x(), offset.y(), offset.x() + canvas.width(),
+                            offset.y() + canvas.height()};
+    scenes::BlendOver(target, 0, 0, composition, area);
+}
+
+}  // namespace kv::editor

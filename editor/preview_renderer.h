@@ -1,0 +1,48 @@
+// Drawing the live preview: the composition image of the tab's preview sheet, drawn by the skin
+// engine from the document's last skin image, and its blending onto the canvas.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include "engine/gfx/surface.h"
+
+namespace kv::pages {
+class IStatusPage;
+}
+
+namespace kv::editor {
+
+struct PreviewScene {
+    int tab = 0;
+    int checkStep = 0;
+    bool splitHorizontal = false;              // tab 3 uses the split background
+    bool splitVertical = false;                // tab 4 uses the split background
+    pages::IStatusPage* statusPage = nullptr;  // draws check step 1
+};
+
+class PreviewRenderer {
+public:
+    // The engine target and the composition image: as wide as the screen and twice as high.
+    // Re-created only when that size changes.
+    void EnsureSurfaces(QSize screen);
+    QSize SurfaceSize() const { return {m_composition.Width(), m_composition.Height()}; }
+
+    // Draws the scene's sheet into the composition image, re-sending the document's last skin
+    // image for every layout (nothing is rebuilt). Returns the content size.
+    QSize Render(const PreviewScene& scene);
+
+    const gfx::Surface& Composition() const { return m_composition; }
+
+private:
+    gfx::Surface m_engineTarget;
+    gfx::Surface m_composition;
+};
+
+// Source-over with the per-pixel opacity of the composition's premultiplied pixels onto the
+// canvas (RGB32), taking the composition from offset; one pixel to one pixel, no scaling.
+// Canvas pixels beyond the composition stay as they are.
+void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset);
+
+}  // namespace kv::editor

@@ -1,0 +1,145 @@
+#include "editor/veloria_app.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+
+#include "editor/qt_user_interaction.h"
+#include "editor/single_instance.h"
+#include "editor/veloria_dlg.h"
+
+namespace kv::editor {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: korvane-skin-editor [FILE.kvskn]\n"
+    "       korvane-skin-editor --screenshot OUT.png [--tab N] [FILE.kvskn]\n"
+    "Edits Korvane input method skins. Only one editor runs per user: a second start brings\n"
+    "the first editor's window forward and opens FILE there.\n"
+    "  --screenshot OUT.png  draw the window once, save it as a PNG picture and exit\n"
+    "  --tab N               with --screenshot: show tab N (0..5) first\n";
+
+QString Absolute(const QString& path) {
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+int RunScreenshot(QApplication& app, const StartOptions& options) {
+    // Nobody is there to answer questions; whatever the editor says goes to stderr afterwards.
+    pages::ScriptedInteraction quiet;
+    CVeloriaDlg window(&quiet);
+    if (!options.file.isEmpty()) window.OpenSkinPath(Absolute(options.file));
+    window.SelectTab(options.tab);
+
+    int result = 1;
+    bool taken = false;
+    auto take = [&] {
+        if (taken) return;
+        taken = true;
+        const QPixmap shot = window.grab();
+        result = shot.save(options.screenshotPath, "PNG") ? 0 : 1;
+        if (result != 0) {
+            std::fprintf(stderr, "korvane-skin-editor: cannot write %s\n",
+                         qPrintable(options.screenshotPath));
+        }
+        QCoreApplication::exit(result);
+    };
+    QObject::connect(&window, &CVeloriaDlg::FirstPreviewPainted, &window,
+                     [&] { QTimer::singleShot(0, &window, take); });
+    // Should nothing ever paint (no screen at all), still end.
+    QTimer::singleShot(10000, &window, take);
+    window.show();
+    app.exec();
+    for (const QString& message : quiet.Messages()) {
+        std::fprintf(stderr, "korvane-skin-editor: %s\n", qPrintable(message.trimmed()));
+    }
+    return result;
+}
+
+}  // namespace
+
+StartOptions ParseStartOptions(const QStringList& args) {
+    StartOptions options;
+    bool tabGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--help" || a == u"-h") {
+            options.help = true;
+        } else if (a == u"--screenshot") {
+            if (i + 1 >= args.size()) {
+                options.error = QStringLiteral("--screenshot needs a file name");
+                break;
+            }
+            options.screenshotPath = args[++i];
+        } else if (a == u"--tab") {
+            bool ok = false;
+            options.tab = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+            if (!ok || options.tab < 0 || options.tab > 5) {
+                options.error = QStringLiteral("--tab needs a number from 0 to 5");
+                break;
+            }
+            tabGiven = true;
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            options.error = QStringLiteral("unknown option ") + a;
+            break;
+        } else if (options.file.isEmpty()) {
+            options.file = a;
+        } else {
+            options.error = QStringLiteral("only one skin file can be opened");
+            break;
+        }
+    }
+    if (options.error.isEmpty() && tabGiven && options.screenshotPath.isEmpty()) {
+        options.error = QStringLiteral("--tab goes with --screenshot");
+    }
+    return options;
+}
+
+int CVeloriaApp::Run(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvane-skin-editor"));
+    QApplication::setDesktopFileName(QStringLiteral("korvane-skin-editor"));
+
+    const StartOptions options = ParseStartOptions(QApplication::arguments().mid(1));
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "korvane-skin-editor: %s\n%s", qPrintable(options.error), kUsage);
+        return 2;
+    }
+    if (!options.screenshotPath.isEmpty()) return RunScreenshot(app, options);
+
+    SingleInstance instance;
+    if (!instance.Acquire()) {
+        // Another editor runs: it comes forward (and opens the file); this start shows nothing.
+        SingleInstance::SendRequest(options.file.isEmpty()
+                                        ? SingleInstance::ActivateRequest()
+                                        : SingleInstance::OpenRequest(Absolute(options.file)));
+        return 0;
+    }
+
+    CVeloriaDlg window;
+    SingleInstance::Handlers handlers;
+    handlers.activate = [&window] { window.ActivateFromRequest(); };
+    handlers.open = [&window](const QString& path) { window.OpenSkinPath(path); };
+    handlers.query = [&window] {
+        return QStringLiteral("window=%1 minimized=%2 path=%3")
+            .arg(window.isVisible() ? 1 : 0)
+            .arg(window.isMinimized() ? 1 : 0)
+            .arg(QString::fromLatin1(window.CurrentPath().toUtf8().toPercentEncoding()));
+    };
+    instance.SetHandlers(std::move(handlers));
+
+    window.show();
+    if (!options.file.isEmpty()) {
+        const QString file = Absolute(options.file);
+        QTimer::singleShot(0, &window, [&window, file] { window.OpenSkinPath(file); });
+    }
+    return app.exec();
+}
+
+}  // namespace kv::editor

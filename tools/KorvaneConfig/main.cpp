@@ -1,0 +1,37 @@
+// KorvaneConfig -installSkin PATH: the input method's configuration program as far as the skin
+// editor needs it. Installs a skin file for the current user, where the input method finds it
+// by the skin's name.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/KorvaneConfig/install_skin.h"
+
+namespace {
+
+void PrintUsage(std::FILE* out) {
+    std::fputs(
+        "Usage: KorvaneConfig -installSkin PATH\n"
+        "Checks the skin file PATH and installs it as\n"
+        "$XDG_DATA_HOME/Korvane/Skin/<skin name>.kvskn (default ~/.local/share).\n"
+        "Exit codes: 0 installed, 2 usage, 3 unreadable, 4 not a skin, 5 no skin name,\n"
+        "6 no user folder, 7 cannot write.\n",
+        out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (argc != 3 || std::strcmp(argv[1], "-installSkin") != 0 || argv[2][0] == '\0') {
+        PrintUsage(stderr);
+        return kv::config::kUsage;
+    }
+    const kv::config::InstallReport report = kv::config::InstallSkin(argv[2]);
+    std::fprintf(report.result == kv::config::kInstalled ? stdout : stderr, "KorvaneConfig: %s\n",
+                 report.message.c_str());
+    return report.result;
+}
