@@ -47,7 +47,7 @@ int CFTBaseControl::GetTextAnchor(Point* out) {
 }
 
 void CFTBaseControl::Offset(int dx, int dy) {
-    m_rect.Offset(dx, dy);
+    m_rect.Move(dx, dy);
 }
 
 int CFTBaseControl::GetShadowMargins(Rect* out) {

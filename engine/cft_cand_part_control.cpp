@@ -80,7 +80,7 @@ int CFTCandPartControl::GetTextAnchor(Point* out) {
 }
 
 void CFTCandPartControl::Offset(int dx, int dy) {
-    m_rect.Offset(dx, dy);
+    m_rect.Move(dx, dy);
     if (m_composition) m_composition->Offset(dx, dy);
     if (m_candidates) m_candidates->Offset(dx, dy);
 }

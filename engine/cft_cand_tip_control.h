@@ -24,7 +24,7 @@ public:
     int Layout(SkinLayoutContext* ctx) override;
     int OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) override;
     int Paint(gfx::Surface* surface, const Rect* clip) override;
-    void Offset(int dx, int dy) override { m_rect.Offset(dx, dy); }
+    void Offset(int dx, int dy) override { m_rect.Move(dx, dy); }
 
 private:
     bool m_vertical = false;

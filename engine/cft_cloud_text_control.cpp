@@ -161,7 +161,7 @@ int CFTCloudTextControl::OnMouse(int, int x, int y, int, SkinHitResult* hit) {
 
 void CFTCloudTextControl::Offset(int dx, int dy) {
     CFTTextControl::Offset(dx, dy);
-    m_iconRect.Offset(dx, dy);
+    m_iconRect.Move(dx, dy);
 }
 
 }  // namespace kv::engine

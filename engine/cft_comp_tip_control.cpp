@@ -86,8 +86,8 @@ int CFTCompTipControl::OnMouse(int msg, int x, int y, int, SkinHitResult* hit) {
 }
 
 void CFTCompTipControl::Offset(int dx, int dy) {
-    m_rect.Offset(dx, dy);
-    for (Rect& cell : m_cells) cell.Offset(dx, dy);
+    m_rect.Move(dx, dy);
+    for (Rect& cell : m_cells) cell.Move(dx, dy);
 }
 
 }  // namespace kv::engine

@@ -30,7 +30,7 @@ bool CFTContainerControl::LoadChildDirectory(RecordBytes record, size_t dirOffse
 }
 
 void CFTContainerControl::OffsetAll(int dx, int dy) {
-    m_rect.Offset(dx, dy);
+    m_rect.Move(dx, dy);
     for (auto& child : m_children) {
         if (child) child->Offset(dx, dy);
     }

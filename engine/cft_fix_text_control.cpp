@@ -80,7 +80,7 @@ int CFTFixTextControl::Paint(gfx::Surface* surface, const Rect* clip) {
 
 void CFTFixTextControl::Offset(int dx, int dy) {
     CFTTextControl::Offset(dx, dy);
-    if (!m_hintRect.IsEmpty()) m_hintRect.Offset(dx, dy);
+    if (!m_hintRect.IsEmpty()) m_hintRect.Move(dx, dy);
 }
 
 }  // namespace kv::engine

@@ -189,7 +189,7 @@ int CFTTextCandControl::Paint(gfx::Surface* surface, const Rect* clip) {
 }
 
 void CFTTextCandControl::Offset(int dx, int dy) {
-    m_rect.Offset(dx, dy);
+    m_rect.Move(dx, dy);
     if (m_tipMode) {
         if (m_tip) m_tip->Offset(dx, dy);
         return;

@@ -144,9 +144,9 @@ int CFTTextCompControl::Paint(gfx::Surface* surface, const Rect* clip) {
 }
 
 void CFTTextCompControl::Offset(int dx, int dy) {
-    m_rect.Offset(dx, dy);
-    m_textRect.Offset(dx, dy);
-    for (int i = 0; i < m_units; ++i) m_chars[i].Offset(dx, dy);
+    m_rect.Move(dx, dy);
+    m_textRect.Move(dx, dy);
+    for (int i = 0; i < m_units; ++i) m_chars[i].Move(dx, dy);
     if (m_caret) m_caret->Offset(dx, dy);
     if (m_tip) m_tip->Offset(dx, dy);
 }

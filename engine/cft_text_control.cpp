@@ -184,8 +184,8 @@ int CFTTextControl::OnMouse(int, int x, int y, int, SkinHitResult* hit) {
 }
 
 void CFTTextControl::Offset(int dx, int dy) {
-    m_rect.Offset(dx, dy);
-    if (m_id >= kFirstItemId) m_labelRect.Offset(dx, dy);
+    m_rect.Move(dx, dy);
+    if (m_id >= kFirstItemId) m_labelRect.Move(dx, dy);
 }
 
 }  // namespace kv::engine

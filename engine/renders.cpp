@@ -14,21 +14,14 @@ namespace kv::engine {
 
 namespace {
 
-gfx::Rect ToGfx(const Rect& r) {
-    return gfx::Rect{r.left, r.top, r.right, r.bottom};
-}
-
 PixelView ViewOf(gfx::Surface& s) {
-    const gfx::Rect& c = s.ClipBox();
-    return PixelView{s.Bits(), s.Width(), s.Height(), s.Stride(),
-                     Rect{c.left, c.top, c.right, c.bottom}};
+    return PixelView{s.Bits(), s.Width(), s.Height(), s.Stride(), s.ClipBox()};
 }
 
 // Clip box and r in common; empty when the surface has no pixels.
 Rect DrawArea(gfx::Surface* s, const Rect& r) {
     if (!s || !s->IsValid()) return Rect{};
-    const gfx::Rect& c = s->ClipBox();
-    return IntersectRect(Rect{c.left, c.top, c.right, c.bottom}, r);
+    return IntersectRect(s->ClipBox(), r);
 }
 
 // Theme tint of built-in icons: status icons whenever a tint colour is set, cloud icons only
@@ -45,15 +38,15 @@ template <class DrawShape>
 int ComposeShape(gfx::Surface* surface, const Rect& area, uint32_t s, DrawShape draw) {
     if (area.IsEmpty()) return 0;
     if (s == 0) return 1;
-    gfx::Surface snapshot = surface->Copy(ToGfx(area));
+    gfx::Surface snapshot = surface->Copy(area);
     if (!snapshot.IsValid()) return 0;
     draw(snapshot, -area.left, -area.top);
     ComposeChangedPixels(ViewOf(*surface), area, ViewOf(snapshot), s);
     return 1;
 }
 
-gfx::Point Moved(Point p, int dx, int dy) {
-    return gfx::Point{p.x + dx, p.y + dy};
+Point Moved(Point p, int dx, int dy) {
+    return Point{p.x + dx, p.y + dy};
 }
 
 // Text for a skin image from memory (the editor): the text is drawn over a copy of the area and
@@ -61,11 +54,9 @@ gfx::Point Moved(Point p, int dx, int dy) {
 int DrawTextOverCopy(gfx::Surface* surface, const Rect& area, const Rect& box,
                      std::u16string_view text, uint32_t flags, const gfx::Font& font,
                      uint32_t colour) {
-    gfx::Surface scratch = surface->Copy(ToGfx(area));
+    gfx::Surface scratch = surface->Copy(area);
     if (!scratch.IsValid()) return 0;
-    Rect moved = box;
-    moved.Offset(-area.left, -area.top);
-    font.Draw(scratch, ToGfx(moved), text, flags, colour);
+    font.Draw(scratch, box.Offset(-area.left, -area.top), text, flags, colour);
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* dst = surface->Row(y);
         const uint32_t* src = scratch.Row(y - area.top);
@@ -88,9 +79,7 @@ int DrawTextCoverage(gfx::Surface* surface, const Rect& area, const Rect& box,
     gfx::Surface scratch(area.Width(), area.Height());
     if (!scratch.IsValid()) return 0;
     scratch.Fill(scratch.Bounds(), 0xFFFFFFFFu);
-    Rect moved = box;
-    moved.Offset(-area.left, -area.top);
-    font.Draw(scratch, ToGfx(moved), text, flags, 0xFF000000u);
+    font.Draw(scratch, box.Offset(-area.left, -area.top), text, flags, 0xFF000000u);
 
     const uint32_t tr = colour & 0xFF, tg = colour >> 8 & 0xFF, tb = colour >> 16 & 0xFF;
     for (int y = area.top; y < area.bottom; ++y) {
@@ -149,9 +138,7 @@ int DrawFrameIn(gfx::Surface* surface, const Rect& r, int colorSlot) {
     const uint32_t colour = EngineResources::Get().GetColor(colorSlot);
     return ComposeShape(surface, DrawArea(surface, r), colour >> 24,
                         [&](gfx::Surface& snap, int dx, int dy) {
-                            Rect m = r;
-                            m.Offset(dx, dy);
-                            gfx::DrawRectOutline(snap, ToGfx(m), colour);
+                            gfx::DrawRectOutline(snap, r.Offset(dx, dy), colour);
                         });
 }
 
@@ -322,9 +309,7 @@ int CFTTipRender::DrawFrame(gfx::Surface* s, const Rect& r) {
 int CFTTipRender::DrawRoundFrame(gfx::Surface* s, const Rect& r) {
     const uint32_t colour = EngineResources::Get().GetColor(m_colorSlot);
     return ComposeShape(s, DrawArea(s, r), colour >> 24, [&](gfx::Surface& snap, int dx, int dy) {
-        Rect m = r;
-        m.Offset(dx, dy);
-        gfx::DrawRoundRectOutline(snap, ToGfx(m), colour);
+        gfx::DrawRoundRectOutline(snap, r.Offset(dx, dy), colour);
     });
 }
 

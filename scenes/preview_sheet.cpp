@@ -17,10 +17,6 @@ inline uint32_t MulDiv255(uint32_t x, uint32_t y) {
     return (t + (t >> 8)) >> 8;
 }
 
-gfx::Rect ToGfx(const engine::Rect& r) {
-    return gfx::Rect{r.left, r.top, r.right, r.bottom};
-}
-
 // Clears the part of the engine target a window of this size covers, limits drawing to it, and
 // hands back that part.
 engine::Rect PrepareTarget(gfx::Surface& target, engine::Size size) {
@@ -29,8 +25,8 @@ engine::Rect PrepareTarget(gfx::Surface& target, engine::Size size) {
                               engine::Rect{0, 0, target.Width(), target.Height()});
     target.ResetClipBox();
     if (area.IsEmpty()) return engine::Rect{};
-    target.Fill(ToGfx(area), 0);
-    target.SetClipBox(ToGfx(area));
+    target.Fill(area, 0);
+    target.SetClipBox(area);
     return area;
 }
 

@@ -35,8 +35,20 @@ struct Rect {
     constexpr bool Contains(int x, int y) const {
         return x >= left && x < right && y >= top && y < bottom;
     }
-    constexpr Rect Offset(int dx, int dy) const {
+    // True when this rectangle lies entirely inside outer (edges may touch).
+    constexpr bool Inside(const Rect& outer) const {
+        return left >= outer.left && top >= outer.top && right <= outer.right &&
+               bottom <= outer.bottom;
+    }
+    // A moved copy; nodiscard so it is not mistaken for the in-place Move.
+    [[nodiscard]] constexpr Rect Offset(int dx, int dy) const {
         return {left + dx, top + dy, right + dx, bottom + dy};
+    }
+    constexpr void Move(int dx, int dy) {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
     }
     friend bool operator==(const Rect&, const Rect&) = default;
 };

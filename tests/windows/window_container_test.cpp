@@ -124,7 +124,7 @@ TEST_F(WindowTest, DecorationAboveTheWindowMakesItTallerAndMovesEverythingDown) 
     EXPECT_EQ(after.cx, before.cx);
     for (int id : {0, 1, 3, 4}) {
         Rect r = RectOf(a->Child(id));
-        r.Offset(0, 10);
+        r.Move(0, 10);
         EXPECT_EQ(RectOf(b->Child(id)), r) << id;
     }
     EXPECT_EQ(RectOf(b->Child(5)), (Rect{0, 0, 20, 10}));
