@@ -109,12 +109,7 @@ int CFTCandNormalControl::OnMouse(int msg, int x, int y, int keyState, SkinHitRe
 }
 
 int CFTCandNormalControl::Paint(gfx::Surface* surface, const Rect* clip) {
-    if (!m_render) return 0;
-    PaintBackground(surface, clip, false);
-    for (int id : kPaintOrder) {
-        if (IControl* child = Child(id)) child->Paint(surface, clip);
-    }
-    return 1;
+    return PaintWithChildren(surface, clip, false, kPaintOrder);
 }
 
 int CFTCandNormalControl::GetTextAnchor(Point* out) {

@@ -1,7 +1,6 @@
 #include "engine/cft_cand_part_cand_control.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/engine_resources.h"
 #include "engine/record_reader.h"
@@ -38,11 +37,9 @@ int CFTCandPartCandControl::Load(RecordBytes record, SectionTable* table) {
     if (header.candidateBackgroundSlot >= 0)
         res.LoadImageSlot(header.candidateBackgroundSlot, table);
     if (table && table->imagesInBlob == 0) res.SetColor(kColorThemeTint, 0);
-    const uint64_t total = uint64_t(header.compositionChildCount) + header.candidateChildCount;
-    if (total <= std::numeric_limits<uint32_t>::max()) {
-        LoadChildDirectory(record, kDirectoryOffset, static_cast<uint32_t>(total),
-                           header.compositionChildCount, header.candidateChildCount, table);
-    }
+    LoadChildDirectory(record, kDirectoryOffset,
+                       uint64_t(header.compositionChildCount) + header.candidateChildCount,
+                       header.compositionChildCount, header.candidateChildCount, table);
     if (hasRender) m_render->LoadImage(header.candidateBackgroundSlot, nullptr);
     return hasRender ? 1 : 0;
 }
@@ -92,22 +89,12 @@ int CFTCandPartCandControl::Layout(SkinLayoutContext* ctx) {
     return 1;
 }
 
-Rect CFTCandPartCandControl::HitArea() const {
-    return Rect{m_rect.left - m_overflow.left, m_rect.top - m_overflow.top,
-                m_rect.right + m_overflow.right, m_rect.bottom + m_overflow.bottom};
-}
-
 int CFTCandPartCandControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
     return RouteMouse(msg, x, y, keyState, hit, kCandMouse);
 }
 
 int CFTCandPartCandControl::Paint(gfx::Surface* surface, const Rect* clip) {
-    if (!m_render) return 0;
-    PaintBackground(surface, clip, true);
-    for (int id : kPaintOrder) {
-        if (IControl* child = Child(id)) child->Paint(surface, clip);
-    }
-    return 1;
+    return PaintWithChildren(surface, clip, true, kPaintOrder);
 }
 
 }  // namespace kv::engine

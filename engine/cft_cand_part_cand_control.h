@@ -23,8 +23,6 @@ public:
     int OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) override;
     int Paint(gfx::Surface* surface, const Rect* clip) override;
     void Offset(int dx, int dy) override { OffsetAll(dx, dy); }
-
-    Rect HitArea() const;
 };
 
 }  // namespace kv::engine

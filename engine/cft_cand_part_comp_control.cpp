@@ -1,7 +1,5 @@
 #include "engine/cft_cand_part_comp_control.h"
 
-#include <limits>
-
 #include "engine/engine_resources.h"
 #include "engine/record_reader.h"
 
@@ -32,11 +30,9 @@ int CFTCandPartCompControl::Load(RecordBytes record, SectionTable* table) {
         res.LoadImageSlot(header.compositionBackgroundSlot, table);
     }
     // Both parts' entries share one directory; the counts must not wrap when added.
-    const uint64_t total = uint64_t(header.compositionChildCount) + header.candidateChildCount;
-    if (total <= std::numeric_limits<uint32_t>::max()) {
-        LoadChildDirectory(record, kDirectoryOffset, static_cast<uint32_t>(total), 0,
-                           header.compositionChildCount, table);
-    }
+    LoadChildDirectory(record, kDirectoryOffset,
+                       uint64_t(header.compositionChildCount) + header.candidateChildCount, 0,
+                       header.compositionChildCount, table);
     if (hasRender) m_render->LoadImage(header.compositionBackgroundSlot, nullptr);
     return hasRender ? 1 : 0;
 }
@@ -59,22 +55,12 @@ int CFTCandPartCompControl::Layout(SkinLayoutContext* ctx) {
     return 1;
 }
 
-Rect CFTCandPartCompControl::HitArea() const {
-    return Rect{m_rect.left - m_overflow.left, m_rect.top - m_overflow.top,
-                m_rect.right + m_overflow.right, m_rect.bottom + m_overflow.bottom};
-}
-
 int CFTCandPartCompControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
     return RouteMouse(msg, x, y, keyState, hit, kCompMouse);
 }
 
 int CFTCandPartCompControl::Paint(gfx::Surface* surface, const Rect* clip) {
-    if (!m_render) return 0;
-    PaintBackground(surface, clip, true);
-    for (int id : kPaintOrder) {
-        if (IControl* child = Child(id)) child->Paint(surface, clip);
-    }
-    return 1;
+    return PaintWithChildren(surface, clip, true, kPaintOrder);
 }
 
 }  // namespace kv::engine

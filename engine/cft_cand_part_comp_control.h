@@ -20,9 +20,6 @@ public:
     int OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) override;
     int Paint(gfx::Surface* surface, const Rect* clip) override;
     void Offset(int dx, int dy) override { OffsetAll(dx, dy); }
-
-    // The own rectangle grown by the overflow of the last layout: where the mouse counts.
-    Rect HitArea() const;
 };
 
 }  // namespace kv::engine

@@ -1,5 +1,7 @@
 #include "engine/cft_container_control.h"
 
+#include <limits>
+
 namespace kv::engine {
 
 CFTContainerControl::CFTContainerControl(int type, int id, int firstId, int slotCount)
@@ -22,11 +24,19 @@ int CFTContainerControl::GetShadowMargins(Rect* out) {
     return 1;
 }
 
+Rect CFTContainerControl::HitArea() const {
+    return Rect{m_rect.left - m_overflow.left, m_rect.top - m_overflow.top,
+                m_rect.right + m_overflow.right, m_rect.bottom + m_overflow.bottom};
+}
+
 bool CFTContainerControl::LoadChildDirectory(RecordBytes record, size_t dirOffset,
-                                             uint32_t totalCount, uint32_t first, uint32_t count,
+                                             uint64_t totalCount, uint32_t first, uint32_t count,
                                              SectionTable* table) {
-    return LoadChildren(record, ChildDirectory{dirOffset, totalCount, first, count, m_firstId},
-                        m_children, table);
+    if (totalCount > std::numeric_limits<uint32_t>::max()) return false;
+    return LoadChildren(
+        record,
+        ChildDirectory{dirOffset, static_cast<uint32_t>(totalCount), first, count, m_firstId},
+        m_children, table);
 }
 
 void CFTContainerControl::OffsetAll(int dx, int dy) {
@@ -66,9 +76,7 @@ void CFTContainerControl::ResetHover(int newHover, SkinHitResult* hit) {
 int CFTContainerControl::RouteMouse(int msg, int x, int y, int keyState, SkinHitResult* hit,
                                     std::span<const ChildMouseRule> order) {
     if (!hit) return 0;
-    const Rect area{m_rect.left - m_overflow.left, m_rect.top - m_overflow.top,
-                    m_rect.right + m_overflow.right, m_rect.bottom + m_overflow.bottom};
-    if (!area.Contains(x, y)) {
+    if (!HitArea().Contains(x, y)) {
         hit->cursor = kCursorArrow;
         IControl* hovered = Child(m_hover);
         if (!hovered) return 0;
@@ -102,6 +110,16 @@ void CFTContainerControl::PaintBackground(gfx::Surface* surface, const Rect* cli
     if (!m_render) return;
     if (onlyInsideClip && !InsideClip(clip)) return;
     m_render->DrawNineGrid(surface, m_rect, m_grid);
+}
+
+int CFTContainerControl::PaintWithChildren(gfx::Surface* surface, const Rect* clip,
+                                           bool onlyInsideClip, std::span<const int> order) {
+    if (!m_render) return 0;
+    PaintBackground(surface, clip, onlyInsideClip);
+    for (int id : order) {
+        if (IControl* child = Child(id)) child->Paint(surface, clip);
+    }
+    return 1;
 }
 
 }  // namespace kv::engine

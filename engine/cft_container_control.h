@@ -34,11 +34,15 @@ public:
     IControl* Child(int id) const;
     int HoveredId() const { return m_hover; }
     const Rect& SavedOverflow() const { return m_overflow; }
+    // The own rectangle grown by the overflow of the last layout: where the mouse counts.
+    Rect HitArea() const;
 
 protected:
     std::span<std::unique_ptr<IControl>> Slots() { return m_children; }
     // Loads the children listed in record (see LoadChildren); ids outside the slots are skipped.
-    bool LoadChildDirectory(RecordBytes record, size_t dirOffset, uint32_t totalCount,
+    // totalCount is wide because the split parts add two 32-bit counts: a sum that does not fit
+    // 32 bits loads nothing.
+    bool LoadChildDirectory(RecordBytes record, size_t dirOffset, uint64_t totalCount,
                             uint32_t first, uint32_t count, SectionTable* table);
     // Moves the own rectangle and every child.
     void OffsetAll(int dx, int dy);
@@ -51,6 +55,10 @@ protected:
                    std::span<const ChildMouseRule> order);
     // Paints the background nine-grid of the own rectangle (only inside the clip when asked).
     void PaintBackground(gfx::Surface* surface, const Rect* clip, bool onlyInsideClip);
+    // Paints the background, then the children of the listed ids in that order; 0 without a
+    // render.
+    int PaintWithChildren(gfx::Surface* surface, const Rect* clip, bool onlyInsideClip,
+                          std::span<const int> order);
 
     std::vector<std::unique_ptr<IControl>> m_children;
     int m_firstId;
