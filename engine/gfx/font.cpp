@@ -14,6 +14,8 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/utf8.h"
+
 // fontconfig leaks a little while parsing its configuration (even after FcFini), and its
 // allocation stacks are too shallow to name the parser, so sanitizer builds ignore leaks that
 // start inside it. Weak, so a program with its own suppressions keeps them.
@@ -53,37 +55,6 @@ constexpr size_t kMaxCachedGlyphs = 4096;
 // Unused cache entries are dropped once the cache holds this many.
 constexpr size_t kMaxCachedFonts = 64;
 
-std::string Utf8FromUtf16(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | c >> 6);
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | c >> 12);
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | c >> 18);
-            out += char(0x80 | (c >> 12 & 0x3F));
-            out += char(0x80 | (c >> 6 & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 // Lower-case ASCII without blanks: how face names are compared.
 std::string NormalisedName(std::string_view name) {
     std::string out;
@@ -110,7 +81,7 @@ bool IsChineseFaceName(std::u16string_view name) {
         "stsong",         "stheiti",          "stkaiti",
         "stfangsong",     "stxihei",          "microsoftjhenghei",
         "mingliu",        "pmingliu"};
-    std::string n = NormalisedName(Utf8FromUtf16(name));
+    std::string n = NormalisedName(platform::Utf8FromUtf16(name));
     return std::find(std::begin(kLatinNames), std::end(kLatinNames), n) != std::end(kLatinNames);
 }
 
@@ -302,7 +273,7 @@ bool FileOf(FcPattern* match, std::string& file, int& index) {
 // Matches and opens the primary face; null when nothing usable is installed.
 std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int height, int weight) {
     ++g.stats.matches;
-    std::string family = Utf8FromUtf16(name);
+    std::string family = platform::Utf8FromUtf16(name);
     FcPatternPtr match;
     if (!IsChineseFaceName(name) && !family.empty()) {
         FcPatternPtr plain = MakePattern(family, height, weight, false);
