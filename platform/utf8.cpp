@@ -24,15 +24,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 std::string Utf8FromUtf16(std::u16string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        }
-        AppendUtf8(out, c);
-    }
+    ForEachCodePoint(s, [&out](char32_t c) { AppendUtf8(out, c); });
     return out;
 }
 

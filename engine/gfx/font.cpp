@@ -433,21 +433,7 @@ bool FontFace::HasRealGlyph(char32_t ch) {
 
 namespace {
 
-// Code points of UTF-16 text; an unpaired surrogate becomes U+FFFD.
-template <class F>
-void ForEachCodePoint(std::u16string_view s, F&& f) {
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        f(c);
-    }
-}
+using platform::ForEachCodePoint;
 
 struct Placed {
     const Glyph* glyph;
