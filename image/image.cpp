@@ -160,14 +160,8 @@ void DrawDispatchMode(const DrawJob& j, unsigned mode, bool scaled) {
 }  // namespace
 
 Image Image::Make(int width, int height, int bpp) {
-    Image img;
-    const int bytesPerPixel = bpp == 24 ? 3 : 1;
-    if (!ValidBpp(bpp) || !detail::SizeAllowed(width, height, bytesPerPixel, DecodeLimits{}))
-        return img;
-    img.m_width = width;
-    img.m_height = height;
-    img.m_bpp = bpp;
-    img.m_samples.assign(img.RowBytes() * static_cast<size_t>(height), 0);
+    Image img = MakeUninitialized(width, height, bpp);
+    std::fill(img.m_samples.begin(), img.m_samples.end(), uint8_t{0});
     return img;
 }
 
