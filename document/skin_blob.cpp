@@ -120,18 +120,6 @@ void PrepareStatusBar(StatusBarLayout& s, bool* enabled, bool* included) {
     }
 }
 
-uint32_t SizeOf(const SingleWindowLayout& l) {
-    return kWindowHeaderSize + kEntrySize * l.header.childCount + l.childDataSize;
-}
-uint32_t SizeOf(const SplitWindowLayout& l) {
-    return kSplitWindowHeaderSize +
-           kEntrySize * (l.header.compositionChildCount + l.header.candidateChildCount) +
-           l.childDataSize;
-}
-uint32_t SizeOf(const StatusBarLayout& s) {
-    return kStatusBarHeaderSize + kEntrySize * s.header.childCount + s.childDataSize;
-}
-
 class Writer {
 public:
     explicit Writer(uint8_t* out) : m_out(out) {}
@@ -319,11 +307,11 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
         directory.entries[directory.count++] = {index, kind, directory.dataSize, size};
         directory.dataSize += size;
     };
-    append(0, 0, SizeOf(horizontalWindow));
-    append(1, 0, SizeOf(verticalWindow));
-    append(2, 0, SizeOf(horizontalSplitWindow));
-    append(3, 0, SizeOf(verticalSplitWindow));
-    append(6, 0, SizeOf(statusBar));
+    append(0, 0, horizontalWindow.ByteSize());
+    append(1, 0, verticalWindow.ByteSize());
+    append(2, 0, horizontalSplitWindow.ByteSize());
+    append(3, 0, verticalSplitWindow.ByteSize());
+    append(6, 0, statusBar.ByteSize());
     append(5, 0, kCloudImageSize);
     const uint32_t layoutBytes = directory.dataSize;
 

@@ -151,18 +151,6 @@ void DefaultStatusBar(StatusBarLayout& s) {
     s.header.childCount = 11;
 }
 
-uint32_t LayoutSize(const SingleWindowLayout& w) {
-    return kWindowHeaderSize + kEntrySize * w.header.childCount + w.childDataSize;
-}
-uint32_t LayoutSize(const SplitWindowLayout& w) {
-    return kSplitWindowHeaderSize +
-           kEntrySize * (w.header.compositionChildCount + w.header.candidateChildCount) +
-           w.childDataSize;
-}
-uint32_t LayoutSize(const StatusBarLayout& s) {
-    return kStatusBarHeaderSize + kEntrySize * s.header.childCount + s.childDataSize;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -300,17 +288,17 @@ void SkinDocument::ApplyLayoutDefaults() {
         directory.dataSize += size;
     };
     DefaultSingleWindow(horizontalWindow, false);
-    append(0, LayoutSize(horizontalWindow));
+    append(0, horizontalWindow.ByteSize());
     DefaultSingleWindow(verticalWindow, true);
-    append(1, LayoutSize(verticalWindow));
+    append(1, verticalWindow.ByteSize());
     DefaultSplitWindow(horizontalSplitWindow, false);
-    append(2, LayoutSize(horizontalSplitWindow));
+    append(2, horizontalSplitWindow.ByteSize());
     DefaultSplitWindow(verticalSplitWindow, true);
-    append(3, LayoutSize(verticalSplitWindow));
+    append(3, verticalSplitWindow.ByteSize());
     cloudImages = {{19, 20, 21, 22}, 23, -1};
     append(5, kCloudImageSize);
     DefaultStatusBar(statusBar);
-    append(6, LayoutSize(statusBar));
+    append(6, statusBar.ByteSize());
 }
 
 void SkinDocument::ResetToNewSkin() {

@@ -49,6 +49,11 @@ struct SingleWindowLayout {
     ChildEntry baseChildren[4];
     uint32_t baseChildCount;
     uint32_t baseDataSize;
+
+    // Bytes the layout takes in the skin image: header, child directory and child records.
+    uint32_t ByteSize() const {
+        return kWindowHeaderSize + kEntrySize * header.childCount + childDataSize;
+    }
 };
 
 // Split layout (blob entries 2 and 3): composition part (group A) and candidate part (group B).
@@ -67,6 +72,12 @@ struct SplitWindowLayout {
     uint32_t baseChildCountA;
     uint32_t baseChildCountB;
     uint32_t baseDataSize;
+
+    uint32_t ByteSize() const {
+        return kSplitWindowHeaderSize +
+               kEntrySize * (header.compositionChildCount + header.candidateChildCount) +
+               childDataSize;
+    }
 };
 
 // Status bar (blob entry 6).
@@ -88,6 +99,10 @@ struct StatusBarLayout {
     uint32_t childDataSize;
     ChildEntry baseChildren[11];  // ids 38..48 as built by the defaults
     uint32_t baseDataSize;
+
+    uint32_t ByteSize() const {
+        return kStatusBarHeaderSize + kEntrySize * header.childCount + childDataSize;
+    }
 
     // Records by element id; null for ids without that kind of record.
     MultiStateButtonRecord* MultiState(int id);
