@@ -36,14 +36,20 @@ int CFTButtonControl::Layout(SkinLayoutContext* ctx) {
     return 1;
 }
 
-int CFTButtonControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
-    if (!m_rect.Contains(x, y) || m_state == kStateHidden) return 0;
-    if (!hit) return 1;
+CFTButtonControl::MouseHit CFTButtonControl::HitTest(int x, int y, SkinHitResult* hit) const {
+    if (!m_rect.Contains(x, y) || m_state == kStateHidden) return MouseHit::kMiss;
+    if (!hit) return MouseHit::kInert;
     if (m_state == kStateDisabled) {
         hit->cursor = kCursorArrow;
-        return 1;
+        return MouseHit::kInert;
     }
     hit->cursor = kCursorHand;
+    return MouseHit::kLive;
+}
+
+int CFTButtonControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
+    if (const MouseHit h = HitTest(x, y, hit); h != MouseHit::kLive)
+        return h == MouseHit::kMiss ? 0 : 1;
     int next = m_state;
     switch (msg) {
         case kMsgMouseMove:

@@ -25,6 +25,12 @@ protected:
     // Common to both button kinds: placement and rectangle from the record's first 12 bytes.
     void KeepPlacement(const document::Placement& p);
 
+    enum class MouseHit { kMiss, kInert, kLive };
+    // The start of both button kinds' mouse handling: outside the rectangle or hidden, a miss;
+    // without a result to fill, or disabled (arrow cursor), hit but nothing changes; otherwise
+    // live, with the hand cursor.
+    MouseHit HitTest(int x, int y, SkinHitResult* hit) const;
+
     document::Placement m_placement{};
     int m_state = kStateNormal;
     bool m_drawnArrow = false;

@@ -39,13 +39,8 @@ void CFTMutilButtonControl::SetState(int state) {
 int CFTMutilButtonControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
     if (msg != kMsgButtonUp) return CFTButtonControl::OnMouse(msg, x, y, keyState, hit);
     // A hidden button is never hit, whatever the message.
-    if (!m_rect.Contains(x, y) || m_state == kStateHidden) return 0;
-    if (!hit) return 1;
-    if (m_state == kStateDisabled) {
-        hit->cursor = kCursorArrow;
-        return 1;
-    }
-    hit->cursor = kCursorHand;
+    if (const MouseHit h = HitTest(x, y, hit); h != MouseHit::kLive)
+        return h == MouseHit::kMiss ? 0 : 1;
     m_state = kStateHover;
     hit->repaint = kRepaintAll;
     return 1;
