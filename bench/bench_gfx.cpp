@@ -31,11 +31,13 @@ void BM_CreateEngineFontsCached(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateEngineFontsCached);
 
-// What every reload would cost without the cache: match and open one face.
+// What every reload would cost without the cache: match and open one face. The size is one no
+// skin in this program uses, so no font kept alive by another benchmark (the engine's own, for
+// one) keeps the entry in the cache.
 void BM_MatchAndOpenOneFont(benchmark::State& state) {
     for (auto _ : state) {
         TrimFontCache();
-        Font font(u"宋体", 16, kWeightNormal);
+        Font font(u"宋体", 13, kWeightNormal);
         benchmark::DoNotOptimize(font);
     }
 }
