@@ -401,6 +401,11 @@ void SkinDocument::ResetImageTable() {
     }
 }
 
+std::span<const uint8_t> SkinDocument::SlotBytes(int slot) const {
+    if (slot < 0 || slot >= kSlotCount || !imageSlots[slot].HoldsData()) return {};
+    return {imageSlots[slot].data, imageSlots[slot].size};
+}
+
 std::string SkinDocument::GetSlotPath(int slot) const {
     if (!ValidSlot(slot)) return {};
     return m_slotPaths[slot];

@@ -186,6 +186,8 @@ public:
     void ReleaseOwnedImages();
     void ResetImageTable();
     std::string GetSlotPath(int slot) const;  // the slot's sourcePath
+    // The slot's encoded bytes; empty for an empty slot or an index out of range.
+    std::span<const uint8_t> SlotBytes(int slot) const;
 
     // ---- status bar and backgrounds ----
     // Element keys are the image slots the status pages show (62..79, 81..85).

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,63 +22,6 @@
 namespace kv::document {
 
 namespace {
-
-// ---- code page 936 ----
-
-struct IconvCloser {
-    void operator()(iconv_t cd) const {
-        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-    }
-};
-using IconvHandle = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser>;
-
-IconvHandle OpenGbk() {
-    for (const char* name : {"CP936", "GBK"}) {
-        iconv_t cd = iconv_open(name, "UTF-16LE");
-        if (cd != reinterpret_cast<iconv_t>(-1)) return IconvHandle(cd);
-    }
-    return IconvHandle(nullptr);
-}
-
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-std::string ToGbk(std::u16string_view text) {
-    std::string out;
-    IconvHandle cd = OpenGbk();
-    if (!cd) {
-        // No converter: plain ASCII still gives the right bytes.
-        for (char16_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-        return out;
-    }
-    size_t i = 0;
-    while (i < text.size()) {
-        // Convert one code point at a time so that an unrepresentable one becomes "?".
-        const size_t units =
-            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
-        char16_t in[2];
-        std::copy_n(text.data() + i, units, in);
-        char* inPtr = reinterpret_cast<char*>(in);
-        size_t inLeft = units * sizeof(char16_t);
-        char buffer[16];
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd.get(), &inPtr, &inLeft, &outPtr, &outLeft);
-        if (rc == static_cast<size_t>(-1) || rc > 0 || inLeft != 0) {
-            // rc > 0 counts lossy conversions; treat them like Windows' default character.
-            out.push_back('?');
-        } else {
-            out.append(buffer, static_cast<size_t>(outPtr - buffer));
-        }
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);  // reset shift state
-        i += units;
-    }
-    return out;
-}
 
 std::u16string Field(const char16_t* field, size_t units) {
     return FixedText(field, units);

@@ -26,6 +26,10 @@ void SetFixedText(char16_t (&field)[N], std::u16string_view text) {
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
+// The text in code page 936 (GBK), the 8-bit code page of digests, mail texts and number
+// parsing. Characters GBK cannot represent become "?", as the Windows conversion does.
+std::string ToGbk(std::u16string_view text);
+
 // Today's local date as "%d-%d-%d" (year, month, day; no leading zeros).
 std::u16string FormatToday();
 

@@ -793,6 +793,10 @@ void CVeloriaDlg::OpenSkinPath(const QString& path) {
     RebuildUnlessDragging();
 }
 
+document::SkinDocument& CVeloriaDlg::Document() {
+    return document::GetSkinDocument();
+}
+
 void CVeloriaDlg::UploadSkin() {
     if (m_pages.info && !m_pages.info->ApplyPage()) return;
     if (!m_interaction->AskYesNo(this, text::kUploadQuestion.toString(),

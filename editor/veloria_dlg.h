@@ -51,6 +51,7 @@ public:
     void SaveCommand() override { Save(); }
     QWidget* ElementPictureArea() override;
     pages::IUserInteraction& Interaction() override { return *m_interaction; }
+    document::SkinDocument& Document() override;
 
     // ---- menu commands ----
     void NewCommand();

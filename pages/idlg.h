@@ -9,12 +9,16 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <string>
 
 class QPainter;
 class QWidget;
 
 namespace kv::gfx {
 class Surface;
+}
+namespace kv::document {
+class SkinDocument;
 }
 
 namespace kv::pages {
@@ -64,6 +68,8 @@ public:
     // The element picture area pages draw into, for its size and for repaints.
     virtual QWidget* ElementPictureArea() = 0;
     virtual IUserInteraction& Interaction() = 0;
+    // The skin the window works on. Pages edit it in place and then call RebuildPreview.
+    virtual document::SkinDocument& Document() = 0;
 
 protected:
     ~IDlgOwner() = default;
@@ -91,6 +97,11 @@ public:
     // The digest of the name and author as they stand in the page: 32 hexadecimal characters
     // and a terminating zero.
     virtual void ComputeAuthorDigest(char out[33]) = 0;
+    // The name, author and e-mail in code page 936 as they stood at the last ApplyPage (for
+    // the upload mail).
+    virtual std::string GetSkinNameA() const = 0;
+    virtual std::string GetAuthorNameA() const = 0;
+    virtual std::string GetAuthorEmailA() const = 0;
 };
 
 // "状态栏".

@@ -31,6 +31,18 @@ void PlaceholderInfoPage::ComputeAuthorDigest(char out[33]) {
     std::memcpy(out, digest.data(), std::min<size_t>(digest.size(), 32));
 }
 
+std::string PlaceholderInfoPage::GetSkinNameA() const {
+    return document::ToGbk(document::FixedText(document::GetSkinDocument().header.skinName));
+}
+
+std::string PlaceholderInfoPage::GetAuthorNameA() const {
+    return document::ToGbk(document::FixedText(document::GetSkinDocument().header.authorName));
+}
+
+std::string PlaceholderInfoPage::GetAuthorEmailA() const {
+    return document::ToGbk(document::FixedText(document::GetSkinDocument().header.authorEmail));
+}
+
 void PlaceholderStatusPage::DrawStatusEditPreview(QPainter& painter, const QSize& area) {
     if (!m_owner) return;
     painter.fillRect(QRect(QPoint(0, 0), area), m_owner->PreviewBackgroundColour());

@@ -32,6 +32,9 @@ public:
     int ApplyPage() override;
     void ClearPage() override {}
     void ComputeAuthorDigest(char out[33]) override;
+    std::string GetSkinNameA() const override;
+    std::string GetAuthorNameA() const override;
+    std::string GetAuthorEmailA() const override;
 };
 
 class PlaceholderStatusPage final : public PlaceholderPage<IStatusPage> {
