@@ -1,10 +1,10 @@
 #include "document/text.h"
 
+#include <iconv.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <iconv.h>
 #include <memory>
 #include <type_traits>
 
@@ -96,7 +96,6 @@ std::u16string FormatToday() {
 
 namespace {
 
-
 struct IconvCloser {
     void operator()(iconv_t cd) const {
         if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
@@ -153,6 +152,5 @@ std::string ToGbk(std::u16string_view text) {
     }
     return out;
 }
-
 
 }  // namespace kv::document
