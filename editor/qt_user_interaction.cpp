@@ -12,6 +12,18 @@
 
 namespace kv::editor {
 
+namespace {
+
+// Filters list their patterns as "(*.png;*.bmp)"; Qt's dialogs separate patterns by blanks and
+// would read that as one pattern matching nothing.
+QString QtFilter(const QString& filter) {
+    QString qt = filter;
+    qt.replace(u';', u' ');
+    return qt;
+}
+
+}  // namespace
+
 CDlgMessageBoxClose::CDlgMessageBoxClose(QWidget* parent) : QDialog(parent) {
     setWindowTitle(pages::kMessageCaption.toString());
     setModal(true);
@@ -65,12 +77,12 @@ int QtUserInteraction::AskSaveQuestion(QWidget* parent) {
 
 QString QtUserInteraction::ChooseOpenFile(QWidget* parent,
                                           const pages::FileDialogRequest& request) {
-    return QFileDialog::getOpenFileName(parent, request.title, QString(), request.filter);
+    return QFileDialog::getOpenFileName(parent, request.title, QString(), QtFilter(request.filter));
 }
 
 QString QtUserInteraction::ChooseSaveFile(QWidget* parent,
                                           const pages::FileDialogRequest& request) {
-    QFileDialog dialog(parent, request.title, QString(), request.filter);
+    QFileDialog dialog(parent, request.title, QString(), QtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before replacing an existing file.
