@@ -8,7 +8,7 @@ namespace kv::cli {
 
 struct Command {
     const char* name;
-    const char* summary;                               // one line for `korvane-skin --help`
+    const char* summary;  // one line for `korvane-skin --help`
     int (*run)(const std::vector<std::string>& args);  // args after the subcommand name
 };
 
