@@ -34,8 +34,9 @@ protected:
             EXPECT_NE(at, std::string::npos) << field;
             if (at != std::string::npos) command.replace(at, field.size(), value);
         }
-        const std::string path =
-            "PATH='" + fs::path(Tool()).parent_path().string() + "':\"$PATH\" ";
+        // No display: file managers may run thumbnailers where there is none.
+        const std::string path = "env -u DISPLAY -u WAYLAND_DISPLAY PATH='" +
+                                 fs::path(Tool()).parent_path().string() + "':\"$PATH\" ";
         return Run(path + "sh -c 'command -v " + m_tryExec + " >/dev/null' && " + path + command);
     }
 
