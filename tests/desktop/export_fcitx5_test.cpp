@@ -281,6 +281,7 @@ TEST_F(ExportFcitx5, InstallNamesTheFolderAfterTheSkinOrName) {
         {skin + " --install --name ../up", 1, nullptr},
         {skin + " --install --name .hidden", 1, nullptr},
         {skin + " --name mine -o " + (m_dir / "out").string(), 1, nullptr},
+        {skin + " --install -o " + (m_dir / "out").string(), 1, nullptr},
     };
     for (const Row& row : rows) {
         fs::remove_all(data);
@@ -293,6 +294,18 @@ TEST_F(ExportFcitx5, InstallNamesTheFolderAfterTheSkinOrName) {
             EXPECT_FALSE(fs::exists(m_dir / "out")) << row.args;
         }
     }
+}
+
+TEST_F(ExportFcitx5, WithoutDestinationWritesTheNamedFolderHere) {
+    document::SkinDocument doc;
+    document::SetFixedText(doc.header.skinName, u"秋");
+    const std::string skin = SaveSkin(doc, "autumn.kvskn");
+    fs::create_directories(m_dir / "here");
+    const std::string cd = "cd " + (m_dir / "here").string() + " && ";
+    ASSERT_EQ(Run(cd + Tool() + " export-fcitx5 " + skin), 0) << m_stderr;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "here" / "秋" / "theme.conf"));
+    ASSERT_EQ(Run(cd + Tool() + " export-fcitx5 " + skin + " --name other"), 0) << m_stderr;
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "here" / "other" / "theme.conf"));
 }
 
 TEST_F(ExportFcitx5, ExportsTheInstalledSkinTheEngineWouldLoad) {

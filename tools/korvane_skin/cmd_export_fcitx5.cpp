@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: korvane-skin export-fcitx5 (FILE.kvskn | --new | --installed NAME)\n"
-    "                                  (-o DIR | --install [--name NAME])\n"
+    "                                  [-o DIR | --install] [--name NAME]\n"
     "Writes the skin's horizontal input window as an fcitx5 classic UI theme: theme.conf and\n"
     "the PNG pictures it names. What fcitx5 cannot show is listed on stderr.\n"
     "\n"
@@ -30,11 +30,12 @@ constexpr const char* kUsage =
     "  --installed NAME  the installed skin NAME, found as the input method finds it\n"
     "\n"
     "Where:\n"
+    "  (neither)         the folder NAME in the current folder\n"
     "  -o, --output DIR  the theme folder to write (created when missing)\n"
     "  --install         $XDG_DATA_HOME/fcitx5/themes/NAME/ (default ~/.local/share), where\n"
     "                    fcitx5 finds it; select it with Theme=NAME in classicui.conf\n"
-    "  --name NAME       the theme's folder name under --install; by default the skin name\n"
-    "                    with '/' and control characters replaced by '_'\n";
+    "  --name NAME       the theme's folder name; by default the skin name with '/' and\n"
+    "                    control characters replaced by '_'\n";
 
 enum class Source { None, File, New, Installed };
 
@@ -77,8 +78,8 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (o.source == Source::None) return "no skin given (FILE.kvskn, --new or --installed NAME)";
-    if (o.install == !o.output.empty()) return "give one of -o DIR and --install";
-    if (!o.name.empty() && !o.install) return "--name applies to --install only";
+    if (o.install && !o.output.empty()) return "give -o DIR or --install, not both";
+    if (!o.name.empty() && !o.output.empty()) return "-o DIR names the folder itself; drop --name";
     // fcitx5 looks the theme up by its folder name, so the name must be one folder.
     if (!o.name.empty() && kv::config::SkinFileName(kv::document::Utf8ToUtf16(o.name)) != o.name) {
         return "--name '" + o.name + "' is not a folder name";
@@ -130,15 +131,18 @@ int RunExportFcitx5(const std::vector<std::string>& args) {
     }
 
     std::string folder = o.output;
-    if (o.install) {
+    if (folder.empty()) {
         std::string name = o.name;
         if (name.empty()) {
             name = kv::config::SkinFileName(kv::document::FixedText(doc.header.skinName));
         }
         if (name.empty()) return kv::cli::Fail("export-fcitx5: the skin has no name; give --name");
-        const auto data = kv::platform::GetUserDataFolder();
-        if (!data || data->empty()) return kv::cli::Fail("export-fcitx5: no user data folder");
-        folder = *data + "/fcitx5/themes/" + name;
+        folder = name;
+        if (o.install) {
+            const auto data = kv::platform::GetUserDataFolder();
+            if (!data || data->empty()) return kv::cli::Fail("export-fcitx5: no user data folder");
+            folder = *data + "/fcitx5/themes/" + name;
+        }
     }
 
     // Everything is made before anything is written, so a skin that fails leaves no folder.
