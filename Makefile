@@ -4,7 +4,7 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps run test bench fuzz asan install clean
+.PHONY: all deps run test bench fuzz asan install package clean
 
 all: test
 
@@ -41,6 +41,11 @@ asan: deps
 install: deps build/CMakeCache.txt
 	cmake --build build -j $(JOBS)
 	cmake --install build --prefix $(PREFIX)
+
+package: deps build/CMakeCache.txt
+	cmake --build build -j $(JOBS)
+	cd build && cpack
+	@ls build/package/*.deb
 
 clean:
 	rm -rf build build-bench build-fuzz build-asan

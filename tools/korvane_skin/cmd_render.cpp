@@ -18,6 +18,7 @@
 #include "image/image.h"
 #include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
+#include "window_picture.h"
 
 namespace {
 
@@ -160,30 +161,10 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     return {};
 }
 
-// The engine draws onto transparent pixels with opacity, which leaves colours multiplied by
-// their opacity; PNG stores them straight.
 bool WritePng(const kv::gfx::Surface& s, const kv::engine::Rect& area, const std::string& path) {
-    kv::image::Image img = kv::image::Image::Make(area.Width(), area.Height(), 24);
-    if (!img.IsValid()) return false;
-    img.AddOpacityPlane(0);
-    uint8_t* rgb = img.Samples();
-    uint8_t* alpha = img.MutableOpacity().data();
-    const auto straight = [](uint32_t c, uint32_t a) {
-        return static_cast<uint8_t>(
-            a == 0 || a == 255 ? c : std::min<uint32_t>(255, (c * 255 + a / 2) / a));
-    };
-    for (int y = area.top; y < area.bottom; ++y) {
-        const uint32_t* row = s.Row(y);
-        for (int x = area.left; x < area.right; ++x, rgb += 3) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            rgb[0] = straight(p >> 16 & 0xFF, a);
-            rgb[1] = straight(p >> 8 & 0xFF, a);
-            rgb[2] = straight(p & 0xFF, a);
-            *alpha++ = static_cast<uint8_t>(a);
-        }
-    }
-    return kv::image::EncodePngFile(img, path);
+    const kv::image::Image img =
+        kv::cli::SurfacePicture(s, area.left, area.top, area.right, area.bottom);
+    return img.IsValid() && kv::image::EncodePngFile(img, path);
 }
 
 std::string SizeText(int w, int h) {

@@ -28,7 +28,7 @@ void PrintHelp() {
         "Usage: korvane-skin COMMAND [ARGS...]\n"
         "Command line tools for Korvane input method skins.\n\n"
         "Commands:\n");
-    for (const auto& c : commands) std::printf("  %-10s %s\n", c.name, c.summary);
+    for (const auto& c : commands) std::printf("  %-13s %s\n", c.name, c.summary);
     std::printf("\nRun 'korvane-skin COMMAND --help' for the options of one command.\n");
 }
 

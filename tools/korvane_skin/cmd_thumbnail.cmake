@@ -1,0 +1,1 @@
+list(APPEND KV_CLI_DEPS kv::document kv::image kv::engine kv::scenes)
