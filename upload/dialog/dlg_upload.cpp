@@ -142,6 +142,7 @@ void CDlgUpLoad::ShowFailure() {
 
 void CDlgUpLoad::done(int result) {
     m_state->Cancel();
+    m_closed = true;  // an event already on its way must not show a result now
     m_repaintTimer.stop();
     QDialog::done(result);
 }
@@ -169,6 +170,7 @@ void CDlgUpLoad::showEvent(QShowEvent* event) {
 }
 
 void CDlgUpLoad::Refresh() {
+    if (m_closed) return;
     const uint64_t total = m_state->bytesTotal.load();
     const uint64_t sent = m_state->bytesSent.load();
     if (total > 0 && sent <= total && sent != m_shownSent) {

@@ -73,6 +73,7 @@ private:
     std::atomic<bool> m_eventPending{false};
     QBasicTimer m_repaintTimer;  // one second, from the end of the worker on
     uint64_t m_shownSent = ~uint64_t(0);
+    bool m_closed = false;
 };
 
 }  // namespace kv::upload
