@@ -96,6 +96,7 @@ private slots:
     void namesThatAreNoFileNameFailWithoutWriting_data();
     void namesThatAreNoFileNameFailWithoutWriting();
     void picturesAreADiscWithAMark();
+    void everyControlHasAnAccessibleName();
 
 private:
     void WriteConfig(uint16_t port, const char* timeout);
@@ -361,6 +362,16 @@ void UploadDialogTest::picturesAreADiscWithAMark() {
         for (int y = 0; y < 44; ++y) white += c.picture.pixelColor(22, y) == QColor(Qt::white);
         QVERIFY(white >= 4);
     }
+}
+
+void UploadDialogTest::everyControlHasAnAccessibleName() {
+    CDlgUpLoad dialog;
+    const QList<QWidget*> controls = dialog.findChildren<QWidget*>();
+    QCOMPARE(controls.size(), 7);
+    for (const QWidget* control : controls) {
+        QVERIFY2(!control->accessibleName().isEmpty(), control->metaObject()->className());
+    }
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Korvane输入法皮肤编辑器"));
 }
 
 QTEST_MAIN(UploadDialogTest)
