@@ -35,8 +35,6 @@ inline constexpr QStringView kSaveFailed = u"皮肤文件保存失败。";
 inline constexpr QStringView kCannotEdit = u"文件不支持编辑，请重新选择。";
 inline constexpr QStringView kWrongFormat = u"文件格式不正确。";
 inline constexpr QStringView kInstallMissing = u"皮肤安装失败，请先安装Korvane输入法";
-inline constexpr QStringView kUploadQuestion =
-    u"上传的皮肤审核通过后将发布于输入法皮肤\n管理的在线皮肤中，是否继续上传？";
 
 // The save question.
 inline constexpr QStringView kSaveQuestion = u"是否保存正在编辑的皮肤？";

@@ -798,13 +798,8 @@ document::SkinDocument& CVeloriaDlg::Document() {
 }
 
 void CVeloriaDlg::UploadSkin() {
-    if (m_pages.info && !m_pages.info->ApplyPage()) return;
-    if (!m_interaction->AskYesNo(this, text::kUploadQuestion.toString(),
-                                 MessageIcon::kInformation)) {
-        return;
-    }
-    StoreAuthorDigest();
-    if (m_uploadRunner) m_uploadRunner();
+    if (!m_pages.info) return;
+    upload::UploadSkin({this, m_pages.info, m_interaction, &Document(), m_uploadDialogRunner});
 }
 
 // ---- help and about ----

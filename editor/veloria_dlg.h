@@ -14,6 +14,7 @@
 #include "editor/preview_renderer.h"
 #include "pages/idlg.h"
 #include "pages/user_interaction.h"
+#include "upload/dialog/upload_skin.h"
 
 class QFrame;
 class QScrollBar;
@@ -71,11 +72,12 @@ public:
     // ---- for the program and for tests ----
     using ProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
     using UrlOpener = std::function<bool(const QUrl& url)>;
-    using UploadRunner = std::function<void()>;
     void SetProgramStarter(ProgramStarter starter) { m_startProgram = std::move(starter); }
     void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
-    // Sends the saved skin after UploadSkin has validated it, asked and stored the digest.
-    void SetUploadRunner(UploadRunner runner) { m_uploadRunner = std::move(runner); }
+    // Runs the upload dialog; the program shows it modally.
+    void SetUploadDialogRunner(upload::DialogRunner runner) {
+        m_uploadDialogRunner = std::move(runner);
+    }
 
     const QString& CurrentPath() const { return m_currentPath; }
     bool IsUntitled() const { return m_untitled; }
@@ -172,7 +174,7 @@ private:
 
     ProgramStarter m_startProgram;
     UrlOpener m_openUrl;
-    UploadRunner m_uploadRunner;
+    upload::DialogRunner m_uploadDialogRunner;
 };
 
 }  // namespace kv::editor

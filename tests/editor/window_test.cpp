@@ -30,6 +30,8 @@
 #include "engine/input_skin.h"
 #include "pages/user_interaction.h"
 #include "scenes/sample_scenes.h"
+#include "tests/upload/smtp_test_server.h"
+#include "upload/dialog/dlg_upload.h"
 
 using namespace kv;
 using editor::CVeloriaDlg;
@@ -100,6 +102,7 @@ private slots:
     void installReachesTheUserSkinFolder();
     void helpOpensTheShippedPage();
     void uploadAsksFirst();
+    void uploadMailsTheSkinToTheConfiguredServer();
     void tabChangeResendsWithoutRebuilding();
     void infoTabSheetPlacesStatusBarThenWindows();
     void windowTabsSplitCanvasAndElementPicture();
@@ -510,7 +513,10 @@ void WindowTest::helpOpensTheShippedPage() {
 
 void WindowTest::uploadAsksFirst() {
     int runs = 0;
-    m_window->SetUploadRunner([&runs] { ++runs; });
+    m_window->SetUploadDialogRunner([&runs](upload::CDlgUpLoad& dialog) {
+        ++runs;
+        dialog.reject();
+    });
     m_ui->AnswerYesNo(false);
     m_window->UploadSkin();
     QCOMPARE(runs, 0);
@@ -521,6 +527,31 @@ void WindowTest::uploadAsksFirst() {
     QVERIFY(document::VerifyAuthorDigest(Doc().header));
     QCOMPARE(m_ui->Calls().front().text,
              S(u"上传的皮肤审核通过后将发布于输入法皮肤\n管理的在线皮肤中，是否继续上传？"));
+}
+
+void WindowTest::uploadMailsTheSkinToTheConfiguredServer() {
+    upload::testing::TestSmtpServer server("accept", "user", "secret");
+    QVERIFY(server.Started());
+    WriteConfig(QStringLiteral("[Upload]\nServer=127.0.0.1\nPort=%1\nMailbox=skins@example.com\n"
+                               "User=dXNlcg==\nPassword=c2VjcmV0\nTimeout=10\n")
+                    .arg(server.Port()));
+    SetDocName(S(u"窗口皮肤"));
+    document::SetFixedText(Doc().header.authorEmail, u"author@example.com");
+    QString shown;
+    m_window->SetUploadDialogRunner([&shown](upload::CDlgUpLoad& dialog) {
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.OkButton()->isVisible(), 15000);
+        shown = dialog.MessageLabel()->text();
+        dialog.accept();
+    });
+    m_ui->AnswerYesNo(true);
+    m_window->UploadSkin();
+    QCOMPARE(shown, S(u"      皮肤上传成功，请耐心等待官方审核结果。"));
+    const auto messages = server.Messages();
+    QCOMPARE(messages.size(), size_t(1));
+    QVERIFY(messages[0].find("From:\"" + document::ToGbk(u"窗口皮肤") + " : ") == 0);
+    QVERIFY(messages[0].find("filename=\"" + document::ToGbk(u"窗口皮肤") + ".kvskn\"") !=
+            std::string::npos);
 }
 
 void WindowTest::tabChangeResendsWithoutRebuilding() {

@@ -1,0 +1,1 @@
+set(KV_FUZZ_DEPS_smtp_reply kv::upload)
