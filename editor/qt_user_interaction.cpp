@@ -12,6 +12,9 @@
 
 namespace kv::editor {
 
+// The dialogs are Qt's own rather than the desktop's: those speak the user's language, and
+// everything the editor shows is Chinese.
+
 CDlgMessageBoxClose::CDlgMessageBoxClose(QWidget* parent) : QDialog(parent) {
     setWindowTitle(pages::kMessageCaption.toString());
     setModal(true);
@@ -65,13 +68,15 @@ int QtUserInteraction::AskSaveQuestion(QWidget* parent) {
 
 QString QtUserInteraction::ChooseOpenFile(QWidget* parent,
                                           const pages::FileDialogRequest& request) {
-    return QFileDialog::getOpenFileName(parent, request.title, QString(), request.filter);
+    return QFileDialog::getOpenFileName(parent, request.title, QString(), request.filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 QString QtUserInteraction::ChooseSaveFile(QWidget* parent,
                                           const pages::FileDialogRequest& request) {
     QFileDialog dialog(parent, request.title, QString(), request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before replacing an existing file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -86,7 +91,8 @@ QString QtUserInteraction::ChooseSaveFile(QWidget* parent,
 }
 
 std::optional<QColor> QtUserInteraction::ChooseColour(QWidget* parent, const QColor& initial) {
-    const QColor colour = QColorDialog::getColor(initial, parent);
+    const QColor colour =
+        QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
     if (!colour.isValid()) return std::nullopt;
     return colour;
 }
