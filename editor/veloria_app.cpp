@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -117,6 +118,8 @@ int CVeloriaApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvane-skin-editor"));
     QApplication::setDesktopFileName(QStringLiteral("korvane-skin-editor"));
+    // Dates and numbers in Qt's dialogs match their Chinese texts.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     if (!InstallQtChineseTranslation(app)) {
         std::fputs(
             "korvane-skin-editor: qtbase_zh_CN.qm not found (package qt6-translations-l10n); "

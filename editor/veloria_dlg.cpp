@@ -47,6 +47,7 @@ constexpr int kHandOverRetryMs = 100;
 // The window manager reports its frame only once the window is shown; the start placement
 // follows the frame it reports during this time.
 constexpr int kPlacementMs = 3000;
+constexpr int kPlacementCheckMs = 50;
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -110,6 +111,8 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
     connect(&m_colourTimer, &QTimer::timeout, this, &CVeloriaDlg::OnColourTimer);
     m_handOverTimer.setInterval(kHandOverRetryMs);
     connect(&m_handOverTimer, &QTimer::timeout, this, &CVeloriaDlg::RunHandOvers);
+    m_placementTimer.setInterval(kPlacementCheckMs);
+    connect(&m_placementTimer, &QTimer::timeout, this, &CVeloriaDlg::FollowFrame);
     LayoutClient();
 }
 
@@ -695,23 +698,22 @@ void CVeloriaDlg::RunHandOvers() {
     m_runningHandOvers = false;
 }
 
-bool CVeloriaDlg::event(QEvent* event) {
-    const bool handled = QMainWindow::event(event);
-    switch (event->type()) {
-        case QEvent::Show:
-            if (m_placing) QTimer::singleShot(kPlacementMs, this, [this] { m_placing = false; });
-            [[fallthrough]];
-        case QEvent::Move:
-        case QEvent::Resize:
-            if (m_placing && isVisible() && windowHandle() &&
-                windowHandle()->frameMargins() != m_placedFrame) {
-                FitToCurrentScreen();
-            }
-            break;
-        default:
-            break;
+void CVeloriaDlg::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_placing || m_placementTimer.isActive()) return;
+    FollowFrame();
+    // Under X11 the frame comes later, and no event tells when: the window looks for it.
+    m_placementTimer.start();
+    QTimer::singleShot(kPlacementMs, this, [this] {
+        m_placing = false;
+        m_placementTimer.stop();
+    });
+}
+
+void CVeloriaDlg::FollowFrame() {
+    if (m_placing && windowHandle() && windowHandle()->frameMargins() != m_placedFrame) {
+        FitToCurrentScreen();
     }
-    return handled;
 }
 
 void CVeloriaDlg::FitToCurrentScreen() {
@@ -722,6 +724,7 @@ void CVeloriaDlg::FitToCurrentScreen() {
 
 void CVeloriaDlg::FitToScreen(const QRect& available, const QMargins& frame) {
     m_placing = false;
+    m_placementTimer.stop();
     Place(available, frame);
 }
 

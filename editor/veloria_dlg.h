@@ -122,7 +122,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateMenus();
@@ -150,6 +150,7 @@ private:
     pages::FileDialogRequest SkinSaveRequest(const QString& title) const;
     void RunHandOvers();
     void FitToCurrentScreen();
+    void FollowFrame();
     void Place(const QRect& available, const QMargins& frame);
 
     std::unique_ptr<pages::IUserInteraction> m_ownInteraction;
@@ -183,10 +184,11 @@ private:
     std::deque<QString> m_handOvers;
     bool m_runningHandOvers = false;
     QTimer m_handOverTimer;
-    // The frame margins the window was last placed with; placing stops once the user could
-    // have moved or sized the window.
+    // The frame margins the window was last placed with. The start placement follows the
+    // frame the window manager reports during the first seconds, and stops for good then.
     QMargins m_placedFrame;
     bool m_placing = true;
+    QTimer m_placementTimer;
 
     // Scroll positions 0..100; they persist while the bars are hidden.
     int m_hpos = 0;
