@@ -280,11 +280,12 @@ TEST_F(OtherUserTest, FirstEditorAnswersNoOtherUser) {
     FILE* client = RunAsNobody(
         "import socket, sys\n"
         "s = socket.socket(socket.AF_UNIX); s.settimeout(5)\n"
-        "s.connect(sys.argv[1]); s.sendall(b\"activate\\n\")\n"
+        "s.connect(sys.argv[1])\n"
         "try:\n"
+        "    s.sendall(b\"activate\\n\")\n"
         "    answer = s.recv(100).decode().strip()\n"
-        "except ConnectionResetError:\n"
-        "    answer = \"\"\n"
+        "except OSError:\n"
+        "    answer = \"\"  # turned away before or after the request\n"
         "print(\"answer:\" + answer, flush=True)\n",
         paths.socket);
     ASSERT_NE(client, nullptr);
