@@ -19,6 +19,11 @@ std::optional<InstallCommand> MakeInstallCommand(const QString& installDir, cons
     return command;
 }
 
+bool IsProgram(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
 QUrl HelpAddress() {
     if (auto configured = platform::ReadConfigValue("Editor", "HelpAddress");
         configured && !configured->empty()) {

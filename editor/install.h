@@ -18,6 +18,9 @@ struct InstallCommand {
 std::optional<InstallCommand> MakeInstallCommand(const QString& installDir, const QString& version,
                                                  const QString& skinPath);
 
+// True when `path` is a file this user may run.
+bool IsProgram(const QString& path);
+
 // The help page: the address configured as HelpAddress in the [Editor] section of the input
 // method's configuration file, else skinhelp.html shipped with the editor (installed beside the
 // program's share folder, or in the source tree of a build that has not been installed).

@@ -24,6 +24,9 @@ QString QtFilter(const QString& filter) {
 
 }  // namespace
 
+// The dialogs are Qt's own rather than the desktop's: those speak the user's language, and
+// everything the editor shows is Chinese.
+
 CDlgMessageBoxClose::CDlgMessageBoxClose(QWidget* parent) : QDialog(parent) {
     setWindowTitle(pages::kMessageCaption.toString());
     setModal(true);
@@ -77,13 +80,15 @@ int QtUserInteraction::AskSaveQuestion(QWidget* parent) {
 
 QString QtUserInteraction::ChooseOpenFile(QWidget* parent,
                                           const pages::FileDialogRequest& request) {
-    return QFileDialog::getOpenFileName(parent, request.title, QString(), QtFilter(request.filter));
+    return QFileDialog::getOpenFileName(parent, request.title, QString(), QtFilter(request.filter),
+                                        nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 QString QtUserInteraction::ChooseSaveFile(QWidget* parent,
                                           const pages::FileDialogRequest& request) {
     QFileDialog dialog(parent, request.title, QString(), QtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     // The dialog asks before replacing an existing file.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -98,7 +103,8 @@ QString QtUserInteraction::ChooseSaveFile(QWidget* parent,
 }
 
 std::optional<QColor> QtUserInteraction::ChooseColour(QWidget* parent, const QColor& initial) {
-    const QColor colour = QColorDialog::getColor(initial, parent);
+    const QColor colour =
+        QColorDialog::getColor(initial, parent, QString(), QColorDialog::DontUseNativeDialog);
     if (!colour.isValid()) return std::nullopt;
     return colour;
 }

@@ -1,54 +1,30 @@
 #include "editor/single_instance.h"
 
-#include <unistd.h>
-#include <QDir>
-#include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
 
 namespace kv::editor {
 
 namespace {
 
-constexpr qsizetype kMaxRequest = 64 * 1024;
+// A later start that connects but never finishes its line is dropped after this long.
 constexpr int kIdleTimeoutMs = 5000;
 
 }  // namespace
 
-QString SingleInstance::SocketPath() {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
-        folder = QDir::tempPath();
-    }
-    return folder + QStringLiteral("/DIVUR_OV_AVER_IDOROR-") + QString::number(::getuid());
-}
-
 SingleInstance::SingleInstance() = default;
 
-SingleInstance::~SingleInstance() {
-    if (m_server) m_server->close();
-}
+SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::Acquire() {
-    const QString path = SocketPath();
-    m_lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    // Only a lock whose owner process has gone is stale, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        // A lock we cannot take for another reason than a running owner (an unwritable folder)
-        // must not keep the editor from starting.
-        return m_lock->error() != QLockFile::LockFailedError;
+SingleInstance::Role SingleInstance::Acquire() {
+    std::string problem;
+    const Role role = m_server.Acquire(&problem);
+    m_problem = QString::fromStdString(problem);
+    if (m_server.ListenFd() >= 0) {
+        auto* notifier = new QSocketNotifier(m_server.ListenFd(), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::OnConnection);
     }
-    // Holding the lock makes any socket left at the path a leftover of an editor that died.
-    QLocalServer::removeServer(path);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (m_server->listen(path)) {
-        connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
-    }
-    return true;
+    return role;
 }
 
 QString SingleInstance::OpenRequest(const QString& path) {
@@ -56,22 +32,26 @@ QString SingleInstance::OpenRequest(const QString& path) {
 }
 
 void SingleInstance::OnConnection() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        socket->setParent(this);
-        auto* idle = new QTimer(socket);
+    while (std::optional<platform::InstanceConnection> accepted = m_server.Accept()) {
+        // Owned by the notifier, which goes when the connection is done with.
+        auto connection = std::make_shared<platform::InstanceConnection>(std::move(*accepted));
+        auto* notifier = new QSocketNotifier(connection->Fd(), QSocketNotifier::Read, this);
+        auto* idle = new QTimer(notifier);
         idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+        connect(idle, &QTimer::timeout, notifier, &QObject::deleteLater);
         idle->start(kIdleTimeoutMs);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() > kMaxRequest) socket->abort();
-                return;
+        connect(notifier, &QSocketNotifier::activated, this, [this, connection, notifier] {
+            switch (connection->Read()) {
+                case platform::InstanceConnection::State::kWaiting:
+                    return;
+                case platform::InstanceConnection::State::kLine:
+                    connection->Answer(Handle(QString::fromUtf8(connection->Line())).toStdString());
+                    break;
+                case platform::InstanceConnection::State::kClosed:
+                    break;
             }
-            const QByteArray line = socket->readLine(kMaxRequest).trimmed();
-            socket->write(Handle(QString::fromUtf8(line)).toUtf8() + '\n');
-            socket->flush();
-            socket->disconnectFromServer();
+            notifier->setEnabled(false);
+            notifier->deleteLater();
         });
     }
 }
@@ -80,7 +60,7 @@ QString SingleInstance::Handle(const QString& request) {
     if (request == QueryRequest()) {
         return m_handlers.query ? m_handlers.query() : QStringLiteral("window=0");
     }
-    // The answer goes out first: the work may open a modal message box, which must not keep
+    // The answer goes out first: the work may wait for a dialog to close, which must not keep
     // the later start waiting.
     if (request == ActivateRequest()) {
         QTimer::singleShot(0, this, [this] {
@@ -93,29 +73,25 @@ QString SingleInstance::Handle(const QString& request) {
             QString::fromUtf8(QByteArray::fromPercentEncoding(request.mid(5).toLatin1()));
         QTimer::singleShot(0, this, [this, path] {
             if (!m_handlers.activate) return;
-            m_handlers.activate();
-            if (m_handlers.open && !path.isEmpty()) m_handlers.open(path);
+            if (m_handlers.open && !path.isEmpty()) {
+                m_handlers.open(path);
+            } else {
+                m_handlers.activate();
+            }
         });
         return QStringLiteral("ok");
     }
     return QStringLiteral("unknown");
 }
 
-std::optional<QString> SingleInstance::SendRequest(const QString& request, int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(SocketPath());
-    if (!socket.waitForConnected(timeoutMs)) return std::nullopt;
-    socket.write(request.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs)) return std::nullopt;
-    QByteArray reply;
-    while (!reply.contains('\n')) {
-        if (!socket.waitForReadyRead(timeoutMs)) break;
-        reply += socket.readAll();
-        if (reply.size() > kMaxRequest) break;
-    }
-    const qsizetype end = reply.indexOf('\n');
-    if (end < 0) return std::nullopt;
-    return QString::fromUtf8(reply.left(end));
+SingleInstance::Reply SingleInstance::SendRequest(const QString& request, int timeoutMs) {
+    const platform::SendResult sent =
+        platform::SendInstanceRequest(request.toStdString(), timeoutMs);
+    Reply reply;
+    reply.answered = sent.status == platform::SendStatus::kAnswered;
+    reply.answer = QString::fromStdString(sent.answer);
+    reply.problem = QString::fromStdString(sent.detail);
+    return reply;
 }
 
 }  // namespace kv::editor

@@ -1,38 +1,38 @@
-// One editor per user. The first start takes a lock file and listens on a local socket, both
-// named after "DIVUR_OV_AVER_IDOROR" and the user; a later start finds the lock taken, connects,
-// asks the first editor to come forward (handing over a file to open, if it was given one),
-// waits until the request has been handled and ends.
+// One editor per user: the first start takes the lock and serves later starts on the event loop;
+// a later start asks the first editor to come forward, handing over a file to open if it was
+// given one, and ends once the request has been answered. The lock, the socket and who may talk
+// to whom are platform/single_instance.h.
 //
 // Requests are one line of UTF-8 each, answered with one line:
 //   activate            -> ok
-//   open <TAB> PATH     -> ok
-//   query               -> the state of the first editor: "window=0|1 minimized=0|1 path=PATH"
+//   open <TAB> PATH     -> ok       (PATH percent-encoded)
+//   query               -> the state of the first editor:
+//                          "window=0|1 minimized=0|1 busy=0|1 path=PATH" (busy: a dialog or
+//                          question is open, so a handed-over file waits)
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+#include "platform/single_instance.h"
 
 namespace kv::editor {
 
 class SingleInstance final : public QObject {
     Q_OBJECT
 public:
-    // The socket path; the lock file is the same path with ".lock". The folder is
-    // $XDG_RUNTIME_DIR when it is set and absolute, else the temporary folder.
-    static QString SocketPath();
+    using Role = platform::InstanceServer::Role;
 
     SingleInstance();
     ~SingleInstance() override;
 
-    // True when this process is the first editor: it now holds the lock and listens.
-    bool Acquire();
+    // kFirst: this process is the first editor; it serves later starts unless Problem() says
+    // why it cannot. kOtherRunning: hand over to the first editor. kUnavailable: run alone,
+    // Problem() says why.
+    Role Acquire();
+    const QString& Problem() const { return m_problem; }
 
     struct Handlers {
         // Bring the window forward. Unset until the window exists: requests are then
@@ -43,9 +43,14 @@ public:
     };
     void SetHandlers(Handlers handlers) { m_handlers = std::move(handlers); }
 
-    // For a later start: sends one request to the first editor and waits (up to timeoutMs) for
-    // its answer. Returns the answer line, or nothing when no editor answered.
-    static std::optional<QString> SendRequest(const QString& request, int timeoutMs = 5000);
+    struct Reply {
+        bool answered = false;
+        QString answer;   // when answered
+        QString problem;  // otherwise: why not, for the user
+    };
+    // For a later start: sends one request to the first editor and waits up to timeoutMs for
+    // its answer.
+    static Reply SendRequest(const QString& request, int timeoutMs = 5000);
     static QString ActivateRequest() { return QStringLiteral("activate"); }
     static QString OpenRequest(const QString& path);
     static QString QueryRequest() { return QStringLiteral("query"); }
@@ -54,8 +59,8 @@ private:
     void OnConnection();
     QString Handle(const QString& request);
 
-    std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    platform::InstanceServer m_server;
+    QString m_problem;
     Handlers m_handlers;
 };
 

@@ -35,6 +35,8 @@ inline constexpr QStringView kSaveFailed = u"皮肤文件保存失败。";
 inline constexpr QStringView kCannotEdit = u"文件不支持编辑，请重新选择。";
 inline constexpr QStringView kWrongFormat = u"文件格式不正确。";
 inline constexpr QStringView kInstallMissing = u"皮肤安装失败，请先安装Korvane输入法";
+// %1: the help page's file or address.
+inline constexpr QStringView kHelpUnopened = u"无法打开使用帮助，请在浏览器中打开：\n%1";
 
 // The save question.
 inline constexpr QStringView kSaveQuestion = u"是否保存正在编辑的皮肤？";

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
 
 #include "editor/qt_user_interaction.h"
 #include "editor/single_instance.h"
+#include "editor/translations.h"
 #include "editor/veloria_dlg.h"
 
 namespace kv::editor {
@@ -18,7 +20,8 @@ constexpr const char* kUsage =
     "Usage: korvane-skin-editor [FILE.kvskn]\n"
     "       korvane-skin-editor --screenshot OUT.png [--tab N] [FILE.kvskn]\n"
     "Edits Korvane input method skins. Only one editor runs per user: a second start brings\n"
-    "the first editor's window forward and opens FILE there.\n"
+    "the first editor's window forward and opens FILE there. When that cannot be done within\n"
+    "5 seconds, the second start says so and opens FILE in an editor of its own.\n"
     "  --screenshot OUT.png  draw the window once, save it as a PNG picture and exit\n"
     "  --tab N               with --screenshot: show tab N (0..5) first\n";
 
@@ -97,10 +100,32 @@ StartOptions ParseStartOptions(const QStringList& args) {
     return options;
 }
 
+void ServeWindow(SingleInstance& instance, CVeloriaDlg& window) {
+    SingleInstance::Handlers handlers;
+    handlers.activate = [&window] { window.ActivateFromRequest(); };
+    handlers.open = [&window](const QString& path) { window.HandOver(path); };
+    handlers.query = [&window] {
+        return QStringLiteral("window=%1 minimized=%2 busy=%3 path=%4")
+            .arg(window.isVisible() ? 1 : 0)
+            .arg(window.isMinimized() ? 1 : 0)
+            .arg(window.IsBusy() ? 1 : 0)
+            .arg(QString::fromLatin1(window.CurrentPath().toUtf8().toPercentEncoding()));
+    };
+    instance.SetHandlers(std::move(handlers));
+}
+
 int CVeloriaApp::Run(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvane-skin-editor"));
     QApplication::setDesktopFileName(QStringLiteral("korvane-skin-editor"));
+    // Dates and numbers in Qt's dialogs match their Chinese texts.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    if (!InstallQtChineseTranslation(app)) {
+        std::fputs(
+            "korvane-skin-editor: qtbase_zh_CN.qm not found (package qt6-translations-l10n); "
+            "Qt's own dialog texts stay English\n",
+            stderr);
+    }
 
     const StartOptions options = ParseStartOptions(QApplication::arguments().mid(1));
     if (options.help) {
@@ -114,25 +139,27 @@ int CVeloriaApp::Run(int argc, char** argv) {
     if (!options.screenshotPath.isEmpty()) return RunScreenshot(app, options);
 
     SingleInstance instance;
-    if (!instance.Acquire()) {
+    const SingleInstance::Role role = instance.Acquire();
+    if (role == SingleInstance::Role::kOtherRunning) {
         // Another editor runs: it comes forward (and opens the file); this start shows nothing.
-        SingleInstance::SendRequest(options.file.isEmpty()
-                                        ? SingleInstance::ActivateRequest()
-                                        : SingleInstance::OpenRequest(Absolute(options.file)));
-        return 0;
+        const SingleInstance::Reply reply = SingleInstance::SendRequest(
+            options.file.isEmpty() ? SingleInstance::ActivateRequest()
+                                   : SingleInstance::OpenRequest(Absolute(options.file)));
+        if (reply.answered) return 0;
+        // The user's start is never lost: this start becomes an editor of its own.
+        std::fprintf(stderr,
+                     "korvane-skin-editor: could not hand over to the running editor within 5 s "
+                     "(%s); starting another editor\n",
+                     qPrintable(reply.problem));
+    } else if (!instance.Problem().isEmpty()) {
+        std::fprintf(stderr,
+                     "korvane-skin-editor: %s; later starts open their own editor instead of "
+                     "handing their file to this one\n",
+                     qPrintable(instance.Problem()));
     }
 
     CVeloriaDlg window;
-    SingleInstance::Handlers handlers;
-    handlers.activate = [&window] { window.ActivateFromRequest(); };
-    handlers.open = [&window](const QString& path) { window.OpenSkinPath(path); };
-    handlers.query = [&window] {
-        return QStringLiteral("window=%1 minimized=%2 path=%3")
-            .arg(window.isVisible() ? 1 : 0)
-            .arg(window.isMinimized() ? 1 : 0)
-            .arg(QString::fromLatin1(window.CurrentPath().toUtf8().toPercentEncoding()));
-    };
-    instance.SetHandlers(std::move(handlers));
+    if (role == SingleInstance::Role::kFirst) ServeWindow(instance, window);
 
     window.show();
     if (!options.file.isEmpty()) {

@@ -19,6 +19,13 @@ struct StartOptions {
 // The arguments after the program name (Qt's own options already taken out).
 StartOptions ParseStartOptions(const QStringList& args);
 
+class CVeloriaDlg;
+class SingleInstance;
+
+// Lets the first editor's single-instance server reach its window: later starts bring it
+// forward, hand over files to open and ask for its state. Both must outlive the link.
+void ServeWindow(SingleInstance& instance, CVeloriaDlg& window);
+
 class CVeloriaApp {
 public:
     // Runs the editor; returns the process exit code.

@@ -1,5 +1,6 @@
 #include "editor/veloria_dlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTabBar>
+#include <QWindow>
 #include <cstring>
 
 #include "document/skin_document.h"
@@ -40,6 +42,12 @@ constexpr int kElementSplitY = 400;  // tabs 3, 4: canvas above, element picture
 constexpr int kChooserSize = 60;
 constexpr int kChooserInset = 80;
 constexpr int kColourPeriodMs = 3000;
+// How often a waiting hand-over looks again whether the dialog in its way has closed.
+constexpr int kHandOverRetryMs = 100;
+// The window manager reports its frame only once the window is shown; the start placement
+// follows the frame it reports during this time.
+constexpr int kPlacementMs = 3000;
+constexpr int kPlacementCheckMs = 50;
 
 std::string LocalPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -49,16 +57,36 @@ int KindIndex(int kind) {
     return kind == pages::kKindVertical ? 1 : 0;
 }
 
+// The file a drop would open: the first of its addresses, when that is a local file. The
+// others are never opened.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return {};
+    const QList<QUrl> urls = data->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
+    return urls.first().toLocalFile();
+}
+
+// A drop is always a copy: a file manager that honours a move deletes the dragged file.
+bool AcceptAsCopy(QDropEvent* event) {
+    if (DroppedFile(event->mimeData()).isEmpty() ||
+        !event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 }  // namespace
 
 CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
     : QMainWindow(parent) {
-    if (interaction) {
-        m_interaction = interaction;
-    } else {
+    if (!interaction) {
         m_ownInteraction = std::make_unique<QtUserInteraction>();
-        m_interaction = m_ownInteraction.get();
+        interaction = m_ownInteraction.get();
     }
+    m_interaction = std::make_unique<CountingInteraction>(*interaction);
     m_startProgram = [](const QString& program, const QStringList& args) {
         return QProcess::startDetached(program, args);
     };
@@ -77,14 +105,14 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
     CreateClientArea();
     CreatePages();
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1000, 760);
-    setMinimumSize(MinimumWindowSize(work.size()));
-    resize(InitialWindowSize(work.size()));
-    move(work.center() - QPoint(width() / 2, height() / 2));
+    FitToCurrentScreen();
 
     m_colourTimer.setInterval(kColourPeriodMs);
     connect(&m_colourTimer, &QTimer::timeout, this, &CVeloriaDlg::OnColourTimer);
+    m_handOverTimer.setInterval(kHandOverRetryMs);
+    connect(&m_handOverTimer, &QTimer::timeout, this, &CVeloriaDlg::RunHandOvers);
+    m_placementTimer.setInterval(kPlacementCheckMs);
+    connect(&m_placementTimer, &QTimer::timeout, this, &CVeloriaDlg::FollowFrame);
     LayoutClient();
 }
 
@@ -586,17 +614,16 @@ void CVeloriaDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CVeloriaDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    AcceptAsCopy(event);
+}
+
+void CVeloriaDlg::dragMoveEvent(QDragMoveEvent* event) {
+    AcceptAsCopy(event);
 }
 
 void CVeloriaDlg::dropEvent(QDropEvent* event) {
-    QStringList paths;
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) paths.append(url.toLocalFile());
-    }
-    if (paths.isEmpty()) return;
-    event->acceptProposedAction();
-    DropFiles(paths);
+    if (!AcceptAsCopy(event)) return;
+    DropFiles({DroppedFile(event->mimeData())});
 }
 
 void CVeloriaDlg::DropFiles(const QStringList& paths) {
@@ -635,6 +662,77 @@ void CVeloriaDlg::ActivateFromRequest() {
     show();
     raise();
     activateWindow();
+    // What keeps the window waiting comes forward with it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool CVeloriaDlg::IsBusy() const {
+    return m_interaction->QuestionOpen() || QApplication::activeModalWidget() ||
+           QApplication::activePopupWidget() || m_drag.IsDragging();
+}
+
+void CVeloriaDlg::HandOver(const QString& path) {
+    ActivateFromRequest();
+    if (path.isEmpty()) return;
+    m_handOvers.push_back(path);
+    RunHandOvers();
+}
+
+void CVeloriaDlg::RunHandOvers() {
+    // A hand-over that arrives during another one's save question waits for it to finish.
+    if (m_runningHandOvers) return;
+    if (IsBusy()) {
+        if (!m_handOvers.empty() && !m_handOverTimer.isActive()) m_handOverTimer.start();
+        return;
+    }
+    m_handOverTimer.stop();
+    m_runningHandOvers = true;
+    while (!m_handOvers.empty()) {
+        const QString path = m_handOvers.front();
+        m_handOvers.pop_front();
+        if (ConfirmDiscard()) OpenSkinPath(path);
+    }
+    m_runningHandOvers = false;
+}
+
+void CVeloriaDlg::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_placing || m_placementTimer.isActive()) return;
+    FollowFrame();
+    // Under X11 the frame comes later, and no event tells when: the window looks for it.
+    m_placementTimer.start();
+    QTimer::singleShot(kPlacementMs, this, [this] {
+        m_placing = false;
+        m_placementTimer.stop();
+    });
+}
+
+void CVeloriaDlg::FollowFrame() {
+    if (m_placing && windowHandle() && windowHandle()->frameMargins() != m_placedFrame) {
+        FitToCurrentScreen();
+    }
+}
+
+void CVeloriaDlg::FitToCurrentScreen() {
+    const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect work = where ? where->availableGeometry() : QRect(0, 0, 1000, 760);
+    Place(work, windowHandle() ? windowHandle()->frameMargins() : QMargins());
+}
+
+void CVeloriaDlg::FitToScreen(const QRect& available, const QMargins& frame) {
+    m_placing = false;
+    m_placementTimer.stop();
+    Place(available, frame);
+}
+
+void CVeloriaDlg::Place(const QRect& available, const QMargins& frame) {
+    const WindowPlacement placement = PlaceWindow(available, frame);
+    m_placedFrame = frame;
+    setMinimumSize(placement.minimumClient);
+    setGeometry(placement.client);
 }
 
 // ---- file commands ----
@@ -718,17 +816,17 @@ void CVeloriaDlg::SaveAndInstall() {
         ReportWrite(false, QStringView());
         return;
     }
-    const std::optional<std::string> dir = platform::ReadInstallDir();
-    if (!dir || dir->empty()) {
+    // The configuration program reports how the installation went; the editor reports only
+    // what keeps it from starting the program.
+    const auto command = MakeInstallCommand(
+        QString::fromStdString(platform::ReadInstallDir().value_or("")),
+        QString::fromStdString(platform::ReadInstalledVersion().value_or("")), path);
+    const bool started = command && IsProgram(command->program) && m_startProgram &&
+                         m_startProgram(command->program, command->arguments);
+    if (!started) {
         m_interaction->ShowMessage(this, text::kInstallMissing.toString(),
                                    MessageIcon::kInformation);
-        return;
     }
-    const std::optional<std::string> version = platform::ReadInstalledVersion();
-    if (!version || version->empty()) return;
-    const auto command =
-        MakeInstallCommand(QString::fromStdString(*dir), QString::fromStdString(*version), path);
-    if (command && m_startProgram) m_startProgram(command->program, command->arguments);
 }
 
 bool CVeloriaDlg::ConfirmDiscard() {
@@ -805,7 +903,11 @@ void CVeloriaDlg::UploadSkin() {
 // ---- help and about ----
 
 void CVeloriaDlg::HelpCommand() {
-    if (m_openUrl) m_openUrl(HelpAddress());
+    const QUrl address = HelpAddress();
+    if (m_openUrl && m_openUrl(address)) return;
+    const QString where = address.isLocalFile() ? address.toLocalFile() : address.toString();
+    m_interaction->ShowMessage(this, text::kHelpUnopened.toString().arg(where),
+                               MessageIcon::kInformation);
 }
 
 void CVeloriaDlg::AboutCommand() {

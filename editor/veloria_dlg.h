@@ -4,12 +4,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
 #include <QUrl>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 
+#include "editor/counting_interaction.h"
 #include "editor/preview_logic.h"
 #include "editor/preview_renderer.h"
 #include "pages/idlg.h"
@@ -67,6 +70,17 @@ public:
     void DropFiles(const QStringList& paths);
     // A second start asked this window to come forward.
     void ActivateFromRequest();
+    // A second start handed over a file: the window comes forward, and once no dialog or
+    // question is open the file goes through Open (the save question, then OpenSkinPath).
+    // Files handed over meanwhile wait their turn.
+    void HandOver(const QString& path);
+    // True while a dialog, a question or a menu is open or a guide is dragged.
+    bool IsBusy() const;
+    int WaitingHandOvers() const { return static_cast<int>(m_handOvers.size()); }
+    // Sizes and centres the window so that its frame (the client area plus the window
+    // manager's margins) fits the work area `available`, and keeps the minimum size inside it.
+    // The window does this itself at start, with the margins the window manager reports.
+    void FitToScreen(const QRect& available, const QMargins& frame);
     void SelectTab(int index);
 
     // ---- for the program and for tests ----
@@ -107,8 +121,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateMenus();
@@ -134,9 +150,14 @@ private:
     // The save question before New, Open and closing: true when the command may go on.
     bool ConfirmDiscard();
     pages::FileDialogRequest SkinSaveRequest(const QString& title) const;
+    void RunHandOvers();
+    void FitToCurrentScreen();
+    void FollowFrame();
+    void Place(const QRect& available, const QMargins& frame);
 
     std::unique_ptr<pages::IUserInteraction> m_ownInteraction;
-    pages::IUserInteraction* m_interaction = nullptr;
+    // Every question goes through the counter, so hand-overs know when one is open.
+    std::unique_ptr<CountingInteraction> m_interaction;
 
     QWidget* m_client = nullptr;
     QWidget* m_tabArea = nullptr;
@@ -162,6 +183,14 @@ private:
     QTimer m_colourTimer;
     GuideDrag m_drag;
     bool m_closeConfirmed = false;
+    std::deque<QString> m_handOvers;
+    bool m_runningHandOvers = false;
+    QTimer m_handOverTimer;
+    // The frame margins the window was last placed with. The start placement follows the
+    // frame the window manager reports during the first seconds, and stops for good then.
+    QMargins m_placedFrame;
+    bool m_placing = true;
+    QTimer m_placementTimer;
 
     // Scroll positions 0..100; they persist while the bars are hidden.
     int m_hpos = 0;

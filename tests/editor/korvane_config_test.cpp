@@ -8,6 +8,7 @@
 #include "document/skin_document.h"
 #include "document/skin_file.h"
 #include "document/text.h"
+#include "tools/KorvaneConfig/desktop_feedback.h"
 #include "tools/KorvaneConfig/install_skin.h"
 
 namespace {
@@ -22,6 +23,9 @@ Run RunConfig(const QStringList& args, const QString& dataHome) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    // As from a terminal or a script: no desktop message that would wait for a person.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KV_CONFIG_BINARY), args);
     Run run;
@@ -52,6 +56,8 @@ private slots:
     void refuses();
     void fileNamesStayInsideTheFolder_data();
     void fileNamesStayInsideTheFolder();
+    void desktopMessage_data();
+    void desktopMessage();
 };
 
 void KorvaneConfigTest::installs_data() {
@@ -137,6 +143,63 @@ void KorvaneConfigTest::fileNamesStayInsideTheFolder() {
     QFETCH(QString, name);
     QFETCH(QString, file);
     QCOMPARE(QString::fromStdString(kv::config::SkinFileName(name.toStdU16String())), file);
+}
+
+// Started from a desktop, the outcome of a real installation is shown as a message; the test
+// takes the message box's place.
+void KorvaneConfigTest::desktopMessage_data() {
+    QTest::addColumn<QString>("file");  // "skin", "text" or "missing"
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<bool>("terminal");
+    QTest::addColumn<QString>("shown");  // empty: nothing shown; %1: the skin file's path
+    QTest::addColumn<bool>("success");
+    const QString installed = QStringLiteral("皮肤安装成功。\n已安装为“海 蓝”。");
+    QTest::newRow("installed") << QStringLiteral("skin") << true << false << installed << true;
+    QTest::newRow("not a skin") << QStringLiteral("text") << true << false
+                                << QStringLiteral(
+                                       "皮肤安装失败：该文件不是输入法能够使用的皮肤文件。\n"
+                                       "文件：%1")
+                                << false;
+    QTest::newRow("unreadable") << QStringLiteral("missing") << true << false
+                                << QStringLiteral("皮肤安装失败：无法读取皮肤文件。\n文件：%1")
+                                << false;
+    QTest::newRow("on a terminal") << QStringLiteral("skin") << true << true << QString() << true;
+    QTest::newRow("no display") << QStringLiteral("text") << false << false << QString() << false;
+}
+
+void KorvaneConfigTest::desktopMessage() {
+    QFETCH(QString, file);
+    QFETCH(bool, display);
+    QFETCH(bool, terminal);
+    QFETCH(QString, shown);
+    QFETCH(bool, success);
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("data"))));
+    const QString skin = dir.filePath(QStringLiteral("a skin.kvskn"));
+    if (file == u"skin") {
+        kv::document::SkinDocument doc;
+        kv::document::SetFixedText(doc.header.skinName, u"海 蓝");
+        kv::document::SignHeader(doc.header);
+        QVERIFY(doc.SaveSkinFile(QFile::encodeName(skin).toStdString()));
+    } else if (file == u"text") {
+        QFile text(skin);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write(QByteArray(2000, 'a'));
+    }
+    const std::string path = QFile::encodeName(skin).toStdString();
+    const kv::config::InstallReport report = kv::config::InstallSkin(path);
+    QCOMPARE(report.result == kv::config::kInstalled, success);
+
+    std::vector<kv::config::DesktopMessage> messages;
+    const bool reported = kv::config::ReportToDesktop(
+        report, path, kv::config::Surroundings{display, terminal},
+        [&messages](const kv::config::DesktopMessage& m) { messages.push_back(m); });
+    QCOMPARE(reported, !shown.isEmpty());
+    QCOMPARE(messages.size(), size_t(shown.isEmpty() ? 0 : 1));
+    if (!shown.isEmpty()) {
+        QCOMPARE(QString::fromStdString(messages[0].text), shown.arg(skin));
+        QCOMPARE(messages[0].success, success);
+    }
 }
 
 QTEST_MAIN(KorvaneConfigTest)

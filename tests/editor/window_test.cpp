@@ -2,11 +2,14 @@
 // commands, dropped files, install and help, the preview's tabs, colours and scroll bars, and
 // the window's keys and size.
 #include <QAbstractSlider>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -14,7 +17,9 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QWheelEvent>
+#include <QWindow>
 #include <memory>
 #include <vector>
 
@@ -25,6 +30,7 @@
 #include "editor/paint_area.h"
 #include "editor/qt_user_interaction.h"
 #include "editor/texts.h"
+#include "editor/translations.h"
 #include "editor/veloria_dlg.h"
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
@@ -96,7 +102,8 @@ private slots:
     void openRefusesFilesItCannotEdit();
     void droppedFiles_data();
     void droppedFiles();
-    void dropEventOpensTheFile();
+    void dropsAreCopies_data();
+    void dropsAreCopies();
     void saveAndInstall_data();
     void saveAndInstall();
     void installReachesTheUserSkinFolder();
@@ -112,6 +119,10 @@ private slots:
     void colourChooserQuadrants();
     void scrollBarsUseFixedStepsAndClamp();
     void minimumSize();
+    void frameFitsTheWorkArea_data();
+    void frameFitsTheWorkArea();
+    void helpThatCannotOpenSaysWhere();
+    void qtDialogsSpeakChinese();
     void enterAndEscapeNeverClose();
     void activationRestoresAMinimisedWindow();
     void aboutBoxesShowProductAndAddress();
@@ -422,38 +433,100 @@ void WindowTest::droppedFiles() {
     QCOMPARE(m_window->CurrentPath(), openedName.isEmpty() ? QString() : paths.first());
 }
 
-void WindowTest::dropEventOpensTheFile() {
-    const QString path = Path(QStringLiteral("dropped.kvskn"));
-    MakeSkin(path, QStringLiteral("Dropped"));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(500, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(m_window.get(), &drop);
-    QCOMPARE(DocName(), S(u"Dropped"));
-    QCOMPARE(m_window->CurrentPath(), path);
+// A drop the window takes is always a copy, refused skins included: a file manager that
+// honours a move would delete the dragged file. What will not be opened is not taken.
+void WindowTest::dropsAreCopies_data() {
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("openedName");  // empty: nothing opened
+    QTest::addColumn<QStringList>("messages");
+    const QUrl skin = QUrl::fromLocalFile(QStringLiteral("dropped.kvskn"));
+    const QUrl text = QUrl::fromLocalFile(QStringLiteral("notes.txt"));
+    const QUrl remote(QStringLiteral("https://example.com/remote.kvskn"));
+    QTest::newRow("skin") << QList<QUrl>{skin} << true << S(u"Dropped") << QStringList();
+    QTest::newRow("refused file") << QList<QUrl>{text} << true << QString()
+                                  << QStringList{S(u"文件格式不正确。")};
+    QTest::newRow("skin, then others")
+        << QList<QUrl>{skin, text, remote} << true << S(u"Dropped") << QStringList();
+    QTest::newRow("remote") << QList<QUrl>{remote} << false << QString() << QStringList();
+    QTest::newRow("remote, then skin")
+        << QList<QUrl>{remote, skin} << false << QString() << QStringList();
 }
 
+void WindowTest::dropsAreCopies() {
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(bool, taken);
+    QFETCH(QString, openedName);
+    QFETCH(QStringList, messages);
+    MakeSkin(Path(QStringLiteral("dropped.kvskn")), QStringLiteral("Dropped"));
+    SetDocName(QStringLiteral("Edited"));
+    for (QUrl& url : urls) {
+        if (url.isLocalFile()) url = QUrl::fromLocalFile(Path(url.toLocalFile()));
+    }
+    QMimeData data;
+    data.setUrls(urls);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    const QPoint at(500, 300);
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(m_window.get(), &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(m_window.get(), &move);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QCoreApplication::sendEvent(m_window.get(), &drop);
+    for (QDropEvent* event :
+         {static_cast<QDropEvent*>(&enter), static_cast<QDropEvent*>(&move), &drop}) {
+        QCOMPARE(event->isAccepted(), taken);
+        if (taken) QCOMPARE(event->dropAction(), Qt::CopyAction);
+    }
+    QCOMPARE(m_ui->Messages(), messages);
+    QCOMPARE(DocName(), openedName.isEmpty() ? S(u"Edited") : openedName);
+}
+
+// The editor reports only what keeps it from starting the configuration program, which then
+// reports the outcome itself.
 void WindowTest::saveAndInstall_data() {
-    QTest::addColumn<QString>("config");
+    QTest::addColumn<QString>("config");   // %1: the test's folder
+    QTest::addColumn<QString>("program");  // "run", "plain" (not executable) or "" (none)
+    QTest::addColumn<bool>("startWorks");  // what starting the program reports
     QTest::addColumn<bool>("started");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("configured") << S(u"InstallDir=/opt/Korvane IME\nVersion=1.9\n") << true
-                                << QStringList();
-    QTest::newRow("no install folder")
-        << S(u"Version=1.9\n") << false << QStringList{S(u"皮肤安装失败，请先安装Korvane输入法")};
-    QTest::newRow("empty install folder") << S(u"InstallDir=\nVersion=1.9\n") << false
-                                          << QStringList{S(u"皮肤安装失败，请先安装Korvane输入法")};
-    QTest::newRow("no version") << S(u"InstallDir=/opt/k\n") << false << QStringList();
+    const QString configured = S(u"InstallDir=%1/Korvane IME\nVersion=1.9\n");
+    QTest::newRow("configured") << configured << S(u"run") << true << true;
+    QTest::newRow("no install folder") << S(u"Version=1.9\n") << S(u"run") << true << false;
+    QTest::newRow("empty install folder")
+        << S(u"InstallDir=\nVersion=1.9\n") << S(u"run") << true << false;
+    QTest::newRow("no version") << S(u"InstallDir=%1/Korvane IME\n") << S(u"run") << true << false;
+    QTest::newRow("empty version")
+        << S(u"InstallDir=%1/Korvane IME\nVersion=\n") << S(u"run") << true << false;
+    QTest::newRow("install folder missing")
+        << S(u"InstallDir=%1/gone\nVersion=1.9\n") << S(u"run") << true << false;
+    QTest::newRow("no program") << configured << QString() << true << false;
+    QTest::newRow("program not executable") << configured << S(u"plain") << true << false;
+    QTest::newRow("program does not start") << configured << S(u"run") << false << false;
 }
 
 void WindowTest::saveAndInstall() {
     QFETCH(QString, config);
+    QFETCH(QString, program);
+    QFETCH(bool, startWorks);
     QFETCH(bool, started);
-    QFETCH(QStringList, messages);
-    WriteConfig(config);
+    WriteConfig(config.arg(m_dir->path()));
+    const QString programPath = Path(QStringLiteral("Korvane IME/1.9/KorvaneConfig"));
+    if (!program.isEmpty()) {
+        QVERIFY(QDir().mkpath(Path(QStringLiteral("Korvane IME/1.9"))));
+        QFile file(programPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.setPermissions(program == u"run" ? QFile::ReadOwner | QFile::WriteOwner |
+                                                    QFile::ExeOwner | QFile::ExeUser
+                                              : QFile::ReadOwner | QFile::WriteOwner);
+    }
+    m_window->SetProgramStarter([this, startWorks](const QString& name, const QStringList& args) {
+        m_started.emplace_back(name, args);
+        return startWorks;
+    });
     QDir().mkpath(Path(QStringLiteral("my skins")));
     const QString path = Path(QStringLiteral("my skins/a b.kvskn"));
     MakeSkin(path, QStringLiteral("Blanks"));
@@ -461,12 +534,15 @@ void WindowTest::saveAndInstall() {
     m_window->SaveAndInstall();
     // An opened skin is written to its own file, without a dialog and without a success message.
     QCOMPARE(m_ui->CountOf(ScriptedInteraction::Kind::kSaveFile), 0);
-    QCOMPARE(m_ui->Messages(), messages);
+    QCOMPARE(m_ui->Messages(),
+             started ? QStringList() : QStringList{S(u"皮肤安装失败，请先安装Korvane输入法")});
     QCOMPARE(RevisionOf(path), 2);
-    QCOMPARE(m_started.size(), size_t(started ? 1 : 0));
-    if (started) {
-        QCOMPARE(m_started[0].first, S(u"/opt/Korvane IME/1.9/KorvaneConfig"));
+    if (started || !startWorks) {
+        QCOMPARE(m_started.size(), size_t(1));
+        QCOMPARE(m_started[0].first, programPath);
         QCOMPARE(m_started[0].second, QStringList({S(u"-installSkin"), path}));
+    } else {
+        QVERIFY(m_started.empty());
     }
 }
 
@@ -758,10 +834,12 @@ void WindowTest::scrollBarsUseFixedStepsAndClamp() {
 }
 
 void WindowTest::minimumSize() {
-    QCOMPARE(m_window->size(), QSize(1000, 760));
-    QCOMPARE(m_window->minimumSize(), QSize(900, 640));
+    // The sizes are the frame's (the test screen's frame is a thin one).
+    const QMargins frame = m_window->windowHandle()->frameMargins();
+    QCOMPARE(m_window->frameGeometry().size(), QSize(1000, 760));
+    QCOMPARE(m_window->minimumSize().grownBy(frame), QSize(900, 640));
     m_window->resize(700, 500);
-    QCOMPARE(m_window->size(), QSize(900, 640));
+    QCOMPARE(m_window->size().grownBy(frame), QSize(900, 640));
     // The preview side follows the size: the canvas fills everything right of the tabs.
     QTest::qWait(0);
     const QWidget* client = m_window->centralWidget();
@@ -771,6 +849,84 @@ void WindowTest::minimumSize() {
     QCOMPARE(canvas.height(), client->height());
     QCOMPARE(canvas.width() + (m_window->VerticalBar()->isVisible() ? 17 : 0),
              client->width() - 320);
+}
+
+// The size rules are for the whole window: with the window manager's frame, it fits the work
+// area and can never be made larger than it.
+void WindowTest::frameFitsTheWorkArea_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QSize>("minimumFrame");
+    const QMargins even(25, 25, 25, 25);
+    const QMargins titled(4, 25, 4, 4);
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << even << QSize(800, 600)
+                               << QSize(800, 600);
+    QTest::newRow("1024 x 768, panel on top")
+        << QRect(0, 32, 1024, 736) << titled << QSize(1024, 736) << QSize(900, 640);
+    QTest::newRow("large") << QRect(0, 0, 1280, 900) << titled << QSize(1000, 760)
+                           << QSize(900, 640);
+    QTest::newRow("no frame") << QRect(0, 0, 800, 600) << QMargins() << QSize(800, 600)
+                              << QSize(800, 600);
+}
+
+void WindowTest::frameFitsTheWorkArea() {
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, frameSize);
+    QFETCH(QSize, minimumFrame);
+    m_window->FitToScreen(available, frame);
+    const QRect outer = m_window->geometry().marginsAdded(frame);
+    QCOMPARE(outer.size(), frameSize);
+    QVERIFY(available.contains(outer));
+    QCOMPARE(outer.center(), available.center());
+    QCOMPARE(m_window->minimumSize().grownBy(frame), minimumFrame);
+    // The client area keeps the rest: the canvas, its bars and the colour square inside it.
+    const QWidget* client = m_window->centralWidget();
+    QCOMPARE(client->mapTo(m_window.get(), QPoint(client->width(), client->height())).y(),
+             m_window->height());
+}
+
+void WindowTest::helpThatCannotOpenSaysWhere() {
+    m_window->SetUrlOpener([](const QUrl&) { return false; });
+    m_window->HelpCommand();
+    const QString page =
+        QFileInfo(QStringLiteral(KV_SOURCE_DIR "/assets/help/skinhelp.html")).canonicalFilePath();
+    QCOMPARE(m_ui->Messages(), QStringList{S(u"无法打开使用帮助，请在浏览器中打开：\n") + page});
+    QCOMPARE(m_ui->Calls().back().icon, pages::MessageIcon::kInformation);
+}
+
+void WindowTest::qtDialogsSpeakChinese() {
+    if (editor::FindQtChineseTranslation().isEmpty()) {
+        QSKIP("qtbase_zh_CN.qm is not installed (package qt6-translations-l10n)");
+    }
+    QVERIFY(editor::InstallQtChineseTranslation(*QCoreApplication::instance()));
+    QStringList open;
+    {
+        QFileDialog dialog(m_window.get());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons()) {
+            open << b->text();
+        }
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        for (QLabel* label : labels) open << label->text();
+    }
+    QMessageBox box(QMessageBox::Information, S(pages::kMessageCaption), S(text::kCannotEdit),
+                    QMessageBox::Ok, m_window.get());
+    const QString ok = box.button(QMessageBox::Ok)->text();
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+    QVERIFY2(open.contains(S(u"打开(&O)")), qPrintable(open.join(u'|')));
+    QVERIFY2(open.contains(S(u"取消")), qPrintable(open.join(u'|')));
+    QVERIFY2(open.contains(S(u"查看:")) || open.contains(S(u"查找范围：")),
+             qPrintable(open.join(u'|')));
+    QCOMPARE(ok, S(u"确定"));
+    // The editor's own texts stay as they are.
+    QCOMPARE(box.text(), S(u"文件不支持编辑，请重新选择。"));
+    QCOMPARE(box.windowTitle(), S(u"Korvane输入法皮肤编辑器"));
 }
 
 void WindowTest::enterAndEscapeNeverClose() {

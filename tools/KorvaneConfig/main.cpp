@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "tools/KorvaneConfig/desktop_feedback.h"
 #include "tools/KorvaneConfig/install_skin.h"
 
 namespace {
@@ -28,10 +29,17 @@ int main(int argc, char** argv) {
     }
     if (argc != 3 || std::strcmp(argv[1], "-installSkin") != 0 || argv[2][0] == '\0') {
         PrintUsage(stderr);
+        kv::config::InstallReport usage;
+        usage.result = kv::config::kUsage;
+        kv::config::ReportToDesktop(usage, {}, kv::config::CurrentSurroundings(),
+                                    kv::config::ShowDesktopMessage);
         return kv::config::kUsage;
     }
     const kv::config::InstallReport report = kv::config::InstallSkin(argv[2]);
     std::fprintf(report.result == kv::config::kInstalled ? stdout : stderr, "KorvaneConfig: %s\n",
                  report.message.c_str());
+    std::fflush(nullptr);
+    kv::config::ReportToDesktop(report, argv[2], kv::config::CurrentSurroundings(),
+                                kv::config::ShowDesktopMessage);
     return report.result;
 }
