@@ -86,6 +86,8 @@ CDlgSkinStatus::CDlgSkinStatus(QWidget* parent) : Page(parent) {
     m_tree->setColumnCount(1);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     NameControl(m_tree, QStringLiteral("状态栏元素"));
+    // Hidden, but still reachable by assistive tools.
+    NameControl(m_tree->header(), QStringLiteral("状态栏元素标题"));
     m_tree->viewport()->installEventFilter(this);
 
     m_backgroundPage = new CDlgStatusBackG(this);
