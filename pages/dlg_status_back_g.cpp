@@ -57,9 +57,10 @@ void CDlgStatusBackG::ShowCurrentPicture() {
     }
 }
 
-void CDlgStatusBackG::SizeBarToPicture() {
+void CDlgStatusBackG::SizeBarToPicture(PictureSize size) {
+    // A background that does not decode has no size to give; the bar keeps its own.
+    if (size.width <= 0 || size.height <= 0) return;
     document::StatusBarHeader& header = m_owner->Document().statusBar.header;
-    const PictureSize size = m_box->NaturalSize();
     header.width = static_cast<int16_t>(size.width);
     header.height = static_cast<int16_t>(size.height);
     header.sizeMode = 0;  // a fixed size, the picture's
@@ -70,7 +71,7 @@ void CDlgStatusBackG::OnImport() {
     const auto imported = ImportImageIntoSlot(*m_owner, this, kStatusBackgroundSlot, m_box);
     if (!imported) return;
     m_importedFile = imported->path;
-    SizeBarToPicture();
+    SizeBarToPicture(imported->size);
     m_owner->RebuildPreview();
     m_restore->setEnabled(true);
 }
@@ -80,17 +81,21 @@ void CDlgStatusBackG::OnRestore() {
     m_owner->Document().ResetSlot(kStatusBackgroundSlot);
     // The imported file is no longer the background; the box must not bring it back.
     m_importedFile.clear();
-    m_box->SetBytes(m_owner->Document().SlotBytes(kStatusBackgroundSlot));
-    SizeBarToPicture();
+    ShowSlotPicture();
     m_owner->RebuildPreview();
     m_restore->setEnabled(false);
 }
 
 void CDlgStatusBackG::LoadBackgroundFromDocument() {
     if (!m_owner) return;
-    m_box->SetBytes(m_owner->Document().SlotBytes(kStatusBackgroundSlot));
-    SizeBarToPicture();
+    ShowSlotPicture();
     m_owner->RebuildPreview();
+}
+
+void CDlgStatusBackG::ShowSlotPicture() {
+    const auto bytes = m_owner->Document().SlotBytes(kStatusBackgroundSlot);
+    m_box->SetBytes(bytes);
+    SizeBarToPicture(GetImageDataSize(bytes));
 }
 
 void CDlgStatusBackG::ForgetImportedFile() {

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "pages/image_files.h"
 #include "pages/page_kit.h"
 #include "pages/status_sub_page.h"
 
@@ -40,7 +41,9 @@ private:
     void OnAddCustomImage();
     // The box shows the file imported here, or else the background the skin has.
     void ShowCurrentPicture();
-    void SizeBarToPicture();
+    // The box shows the slot's picture and the bar takes its size.
+    void ShowSlotPicture();
+    void SizeBarToPicture(PictureSize size);
 
     CMyStatic* m_box;
     QPushButton* m_import;

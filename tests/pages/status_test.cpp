@@ -109,6 +109,7 @@ private slots:
     void hidingAButtonTakesItsSlotsOutOfTheSkin();
     void restoreBringsBackTheBuiltInStrip();
     void backgroundSizesTheBar();
+    void undecodableBackgroundKeepsTheBarSize();
     void movingTheSelectedElementShowsInItsEdits();
     void everyControlHasAName();
 
@@ -505,6 +506,17 @@ void StatusTest::backgroundSizesTheBar() {
     QVERIFY(!restore->isEnabled());
     // The box no longer brings back the file that was replaced.
     QVERIFY(background->ImportedFile().isEmpty());
+}
+
+void StatusTest::undecodableBackgroundKeepsTheBarSize() {
+    const QString path = m_dir->filePath(u"broken.png"_s);
+    QVERIFY(WriteBytes(path, {'n', 'o', 't', ' ', 'p', 'n', 'g'}));
+    QVERIFY(Doc().LoadSlotFromFile(61, LocalPath(path)));
+    document::StatusBarHeader& header = Doc().statusBar.header;
+    header.width = 150;
+    header.height = 33;
+    m_page->BackgroundPage()->LoadBackgroundFromDocument();
+    QCOMPARE((std::array{int{header.width}, int{header.height}}), (std::array{150, 33}));
 }
 
 // ---- dragging and names ----
