@@ -1,5 +1,6 @@
 #include "editor/veloria_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
@@ -18,15 +19,32 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: korvane-skin-editor [FILE.kvskn]\n"
-    "       korvane-skin-editor --screenshot OUT.png [--tab N] [FILE.kvskn]\n"
+    "       korvane-skin-editor --screenshot OUT.png [--tab N] [--check-step N] [FILE.kvskn]\n"
     "Edits Korvane input method skins. Only one editor runs per user: a second start brings\n"
     "the first editor's window forward and opens FILE there. When that cannot be done within\n"
     "5 seconds, the second start says so and opens FILE in an editor of its own.\n"
     "  --screenshot OUT.png  draw the window once, save it as a PNG picture and exit\n"
-    "  --tab N               with --screenshot: show tab N (0..5) first\n";
+    "  --tab N               with --screenshot: show tab N (0..5) first\n"
+    "  --check-step N        with --screenshot: go N steps on in the check wizard (0..6)\n";
 
 QString Absolute(const QString& path) {
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+// Goes on in the check wizard as a user pressing "下一步" would; a check page without that
+// button only reports the step.
+void AdvanceCheckWizard(CVeloriaDlg& window, int steps) {
+    if (steps <= 0) return;
+    QAbstractButton* next = nullptr;
+    for (QAbstractButton* button :
+         window.Pages().check->PageWidget()->findChildren<QAbstractButton*>()) {
+        if (button->text() == u"下一步") next = button;
+    }
+    if (!next) {
+        window.SetCheckStep(steps);
+        return;
+    }
+    for (int i = 0; i < steps; ++i) next->click();
 }
 
 int RunScreenshot(QApplication& app, const StartOptions& options) {
@@ -35,6 +53,7 @@ int RunScreenshot(QApplication& app, const StartOptions& options) {
     CVeloriaDlg window(&quiet);
     if (!options.file.isEmpty()) window.OpenSkinPath(Absolute(options.file));
     window.SelectTab(options.tab);
+    AdvanceCheckWizard(window, options.checkStep);
 
     int result = 1;
     bool taken = false;
@@ -65,7 +84,7 @@ int RunScreenshot(QApplication& app, const StartOptions& options) {
 
 StartOptions ParseStartOptions(const QStringList& args) {
     StartOptions options;
-    bool tabGiven = false;
+    bool screenshotOnly = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         if (a == u"--help" || a == u"-h") {
@@ -83,7 +102,15 @@ StartOptions ParseStartOptions(const QStringList& args) {
                 options.error = QStringLiteral("--tab needs a number from 0 to 5");
                 break;
             }
-            tabGiven = true;
+            screenshotOnly = true;
+        } else if (a == u"--check-step") {
+            bool ok = false;
+            options.checkStep = i + 1 < args.size() ? args[++i].toInt(&ok) : 0;
+            if (!ok || options.checkStep < 0 || options.checkStep > 6) {
+                options.error = QStringLiteral("--check-step needs a number from 0 to 6");
+                break;
+            }
+            screenshotOnly = true;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             options.error = QStringLiteral("unknown option ") + a;
             break;
@@ -94,8 +121,8 @@ StartOptions ParseStartOptions(const QStringList& args) {
             break;
         }
     }
-    if (options.error.isEmpty() && tabGiven && options.screenshotPath.isEmpty()) {
-        options.error = QStringLiteral("--tab goes with --screenshot");
+    if (options.error.isEmpty() && screenshotOnly && options.screenshotPath.isEmpty()) {
+        options.error = QStringLiteral("--tab and --check-step go with --screenshot");
     }
     return options;
 }

@@ -12,6 +12,7 @@ struct StartOptions {
     QString file;            // a skin file to open at start
     QString screenshotPath;  // --screenshot OUT.png
     int tab = 0;             // --tab N, with --screenshot
+    int checkStep = 0;       // --check-step N, with --screenshot
     bool help = false;
     QString error;  // set when the arguments make no sense
 };

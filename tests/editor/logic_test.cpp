@@ -32,6 +32,7 @@ private slots:
     void installCommandNeedsFolderAndVersion();
     void startOptions_data();
     void startOptions();
+    void checkStepGoesWithScreenshot();
 };
 
 void LogicTest::windowSize_data() {
@@ -280,6 +281,20 @@ void LogicTest::startOptions() {
     QTEST(options.file, "file");
     QTEST(options.screenshotPath, "screenshot");
     QTEST(options.tab, "tab");
+}
+
+void LogicTest::checkStepGoesWithScreenshot() {
+    const QString shot = QStringLiteral("--screenshot");
+    const QString step = QStringLiteral("--check-step");
+    const StartOptions options =
+        ParseStartOptions({shot, QStringLiteral("o.png"), QStringLiteral("--tab"),
+                           QStringLiteral("5"), step, QStringLiteral("1")});
+    QVERIFY(options.error.isEmpty());
+    QCOMPARE(options.tab, 5);
+    QCOMPARE(options.checkStep, 1);
+    QVERIFY(!ParseStartOptions({shot, QStringLiteral("o.png"), step, QStringLiteral("7")})
+                 .error.isEmpty());
+    QVERIFY(!ParseStartOptions({step, QStringLiteral("1")}).error.isEmpty());
 }
 
 QTEST_MAIN(LogicTest)
