@@ -897,7 +897,7 @@ document::SkinDocument& CVeloriaDlg::Document() {
 
 void CVeloriaDlg::UploadSkin() {
     if (!m_pages.info) return;
-    upload::UploadSkin({this, m_pages.info, m_interaction, &Document(), m_uploadDialogRunner});
+    upload::UploadSkin({this, m_pages.info, &Interaction(), &Document(), m_uploadDialogRunner});
 }
 
 // ---- help and about ----
