@@ -11,14 +11,6 @@
 using namespace kv::pages;
 using namespace kv::pages::test;
 
-namespace {
-
-QString S(QStringView text) {
-    return text.toString();
-}
-
-}  // namespace
-
 class CheckPageTest : public QObject {
     Q_OBJECT
 

@@ -20,14 +20,6 @@ using namespace kv::pages::test;
 
 namespace {
 
-QString S(QStringView text) {
-    return text.toString();
-}
-
-QString Fixed(std::u16string text) {
-    return QString::fromStdU16String(text);
-}
-
 // The text records and colours of one layout, whichever kind it is.
 struct LayoutView {
     const char* name;
@@ -65,8 +57,8 @@ Written WrittenIn(const document::SkinDocument& doc) {
         for (const document::TextAreaRecord* text : {layout.composition, layout.candidates}) {
             Written w;
             w.size = text->chineseFontSize == text->latinFontSize ? text->chineseFontSize : -2;
-            w.chinese = Fixed(document::FixedText(text->chineseFontFace));
-            w.latin = Fixed(document::FixedText(text->latinFontFace));
+            w.chinese = FieldText(text->chineseFontFace);
+            w.latin = FieldText(text->latinFontFace);
             w.caret = layout.caret;
             w.focused = layout.focused;
             w.composition = layout.composition->textColour;
@@ -210,17 +202,16 @@ void FontPageTest::faceChoicesKeepTheListText() {
     QVERIFY(Choose(List(S(u"英文字体")), face));
     QCOMPARE(WrittenIn(Doc()).chinese, face);
     QCOMPARE(WrittenIn(Doc()).latin, face);
-    QCOMPARE(Fixed(document::FixedText(Doc().fontChoices[0].face)), face);
+    QCOMPARE(FieldText(Doc().fontChoices[0].face), face);
 
     // "默认字体" writes the default faces into the records, its own text into the choices.
     QVERIFY(Choose(List(S(u"中文字体")), S(u"默认字体")));
     QVERIFY(Choose(List(S(u"英文字体")), S(u"默认字体")));
     QCOMPARE(WrittenIn(Doc()).chinese, S(u"宋体"));
     QCOMPARE(WrittenIn(Doc()).latin, S(u"Arial"));
-    for (int entry : {0, 1, 2})
-        QCOMPARE(Fixed(document::FixedText(Doc().fontChoices[entry].face)), S(u"默认字体"));
+    for (int entry : {0, 1, 2}) QCOMPARE(FieldText(Doc().fontChoices[entry].face), S(u"默认字体"));
     // Entries 3 and 4 keep their faces.
-    QCOMPARE(Fixed(document::FixedText(Doc().fontChoices[3].face)), S(u"其他"));
+    QCOMPARE(FieldText(Doc().fontChoices[3].face), S(u"其他"));
     QCOMPARE(m_owner->Rebuilds(), 4);
 }
 
@@ -243,7 +234,7 @@ void FontPageTest::refreshSelectsByPrefixAndKeepsUnknownFaces() {
     QCOMPARE(List(S(u"英文字体"))->currentText(), face);
     // Refreshing writes nothing.
     QCOMPARE(m_owner->Rebuilds(), 1);
-    QCOMPARE(Fixed(document::FixedText(Doc().fontChoices[1].face)), S(u"No Such Face 123"));
+    QCOMPARE(FieldText(Doc().fontChoices[1].face), S(u"No Such Face 123"));
 }
 
 void FontPageTest::pickedColourReachesEveryLayoutAtOnce() {

@@ -25,14 +25,6 @@ using namespace kv::pages::test;
 
 namespace {
 
-QString S(QStringView text) {
-    return text.toString();
-}
-
-QString Fixed(std::u16string text) {
-    return QString::fromStdU16String(text);
-}
-
 // Text as an input method commits it: any characters, in one event.
 void Commit(QWidget* edit, const QString& text) {
     QInputMethodEvent commit;
@@ -134,7 +126,7 @@ void InfoPageTest::controlsAndTheirNames() {
     QCOMPARE(UnnamedControls(m_page.get()), QStringList());
     // A new page is empty, whatever the document holds, and writes nothing until applied.
     QVERIFY(Edit(S(u"名称"))->text().isEmpty());
-    QCOMPARE(Fixed(document::FixedText(Header().skinName)), S(u"Korvane输入法"));
+    QCOMPARE(FieldText(Header().skinName), S(u"Korvane输入法"));
 }
 
 void InfoPageTest::emailPattern_data() {
@@ -160,7 +152,7 @@ void InfoPageTest::emailPattern() {
     QFETCH(bool, accepted);
     Fill(S(u"皮肤"), S(u"作者"), email);
     QCOMPARE(m_page->ApplyPage(), accepted ? 1 : 0);
-    const QString stored = Fixed(document::FixedText(Header().authorEmail));
+    const QString stored = FieldText(Header().authorEmail);
     if (accepted) {
         QCOMPARE(stored, email);
         QVERIFY(m_owner->Script().Messages().isEmpty());
@@ -182,8 +174,8 @@ void InfoPageTest::editsTakeThirtyOneUnits() {
     QTest::keyClicks(Edit(S(u"邮箱")), QString(20, u'm') + S(u"@example.com"));
     QCOMPARE(Edit(S(u"邮箱"))->text().size(), 31);
     QCOMPARE(m_page->ApplyPage(), 1);
-    QCOMPARE(Fixed(document::FixedText(Header().skinName)), QString(31, u'n'));
-    QCOMPARE(Fixed(document::FixedText(Header().authorName)), QString(31, u'n'));
+    QCOMPARE(FieldText(Header().skinName), QString(31, u'n'));
+    QCOMPARE(FieldText(Header().authorName), QString(31, u'n'));
     // Committed text is cut the same way, in UTF-16 units.
     Edit(S(u"名称"))->clear();
     Commit(Edit(S(u"名称")), QString(40, u'皮'));
@@ -201,7 +193,7 @@ void InfoPageTest::descriptionCountsEachLineBreakAsTwo() {
     QTest::keyClick(description, Qt::Key_Return);
     QCOMPARE(description->toPlainText(), QString(125, u'a') + u'\n');
     QCOMPARE(m_page->ApplyPage(), 1);
-    QCOMPARE(Fixed(document::FixedText(Header().description)), QString(125, u'a') + S(u"\r\n"));
+    QCOMPARE(FieldText(Header().description), QString(125, u'a') + S(u"\r\n"));
 
     // A paste keeps the part that fits, cut before a line break that would not.
     description->clear();
@@ -247,10 +239,8 @@ void InfoPageTest::refusalsComeInOrderAndKeepEarlierSteps() {
     QCOMPARE(m_page->ApplyPage(), 0);
     QCOMPARE(m_owner->Script().Messages(), QStringList{message});
     QCOMPARE(m_owner->Script().Calls().back().icon, MessageIcon::kInformation);
-    QCOMPARE(Fixed(document::FixedText(Header().skinName)),
-             stored >= 1 ? name : Fixed(document::FixedText(before.skinName)));
-    QCOMPARE(Fixed(document::FixedText(Header().authorName)),
-             stored >= 2 ? author : Fixed(document::FixedText(before.authorName)));
+    QCOMPARE(FieldText(Header().skinName), stored >= 1 ? name : FieldText(before.skinName));
+    QCOMPARE(FieldText(Header().authorName), stored >= 2 ? author : FieldText(before.authorName));
     QVERIFY(document::FixedText(Header().authorEmail).empty());
     // Date, revision and signature come after every check.
     QCOMPARE(Header().revision, before.revision);
@@ -317,7 +307,7 @@ void InfoPageTest::refreshShowsTheDocumentAndClearEmptiesThePage() {
     QCOMPARE(Box(2)->Picture().pixel(88, 46), 0xFF2060A0u);
     // Applying what was shown gives back the same texts.
     QCOMPARE(m_page->ApplyPage(), 1);
-    QCOMPARE(Fixed(document::FixedText(Header().description)), S(u"第一行\r\n第二行"));
+    QCOMPARE(FieldText(Header().description), S(u"第一行\r\n第二行"));
 
     m_page->ClearPage();
     for (const QString& label : {S(u"名称"), S(u"作者"), S(u"邮箱")})
@@ -325,7 +315,7 @@ void InfoPageTest::refreshShowsTheDocumentAndClearEmptiesThePage() {
     QVERIFY(Description()->toPlainText().isEmpty());
     QCOMPARE(Box(2)->CurrentMode(), CMyStatic::Mode::kEmpty);
     // Clearing is the page's business only.
-    QCOMPARE(Fixed(document::FixedText(Header().skinName)), S(u"蓝天"));
+    QCOMPARE(FieldText(Header().skinName), S(u"蓝天"));
 }
 
 void InfoPageTest::importScalesIntoTheSlotAndRestoreEmptiesANewSkin() {
