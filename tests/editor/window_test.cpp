@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -199,7 +200,11 @@ void WindowTest::FillInfo(const QString& name) {
         QLineEdit* edit = InfoEdit(label);
         QVERIFY(edit);
         edit->clear();
-        QTest::keyClicks(edit, text);
+        // Committed as an input method does, so Chinese names type as easily as Latin ones.
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &commit);
+        QCOMPARE(edit->text(), text);
     }
 }
 
