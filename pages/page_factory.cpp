@@ -1,3 +1,6 @@
+#include "pages/dlg_check.h"
+#include "pages/dlg_skin_font.h"
+#include "pages/dlg_skin_info.h"
 #include "pages/dlg_skin_status.h"
 #include "pages/idlg.h"
 #include "pages/placeholder_pages.h"
@@ -6,12 +9,12 @@ namespace kv::pages {
 
 PageSet CreatePages(QWidget* parent) {
     PageSet set;
-    set.info = new PlaceholderInfoPage(parent);
-    set.font = new PlaceholderPage<IDlg>(parent);
+    set.info = new CDlgSkinInfo(parent);
+    set.font = new CDlgSkinFont(parent);
     set.status = new CDlgSkinStatus(parent);
     set.horizontal = new PlaceholderWindowPage(parent);
     set.vertical = new PlaceholderWindowPage(parent);
-    set.check = new PlaceholderPage<IDlg>(parent);
+    set.check = new CDlgCheck(parent);
     return set;
 }
 

@@ -24,19 +24,6 @@ protected:
     IDlgOwner* m_owner = nullptr;
 };
 
-// The info page until its edits exist: it accepts every save and signs the header from the
-// name and author the document already holds, so saved files open again.
-class PlaceholderInfoPage final : public PlaceholderPage<ISkinInfoPage> {
-public:
-    using PlaceholderPage::PlaceholderPage;
-    int ApplyPage() override;
-    void ClearPage() override {}
-    void ComputeAuthorDigest(char out[33]) override;
-    std::string GetSkinNameA() const override;
-    std::string GetAuthorNameA() const override;
-    std::string GetAuthorEmailA() const override;
-};
-
 class PlaceholderStatusPage final : public PlaceholderPage<IStatusPage> {
 public:
     using PlaceholderPage::PlaceholderPage;

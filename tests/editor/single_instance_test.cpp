@@ -21,6 +21,7 @@
 #include "editor/veloria_dlg.h"
 #include "pages/user_interaction.h"
 #include "platform/single_instance.h"
+#include "tests/pages/info_fill.h"
 
 using kv::editor::SingleInstance;
 using kv::pages::ScriptedInteraction;
@@ -323,7 +324,7 @@ void SingleInstanceTest::handedOverFileNeverMixesWithASave() {
     SingleInstance instance;
     QCOMPARE(instance.Acquire(), SingleInstance::Role::kFirst);
     kv::editor::ServeWindow(instance, window);
-    kv::document::SetFixedText(kv::document::GetSkinDocument().header.skinName, u"Edited");
+    QVERIFY(kv::pages::test::FillInfoPage(*window.Pages().info, QStringLiteral("Edited")));
 
     ui.whileSaveDialogOpen = [&] {
         HandOverFromSecondStart(other);

@@ -1,13 +1,17 @@
 // The main window driven as a user would, with scripted answers to every question: the file
 // commands, dropped files, install and help, the preview's tabs, colours and scroll bars, and
 // the window's keys and size.
+#include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -36,6 +40,7 @@
 #include "engine/input_skin.h"
 #include "pages/user_interaction.h"
 #include "scenes/sample_scenes.h"
+#include "tests/pages/info_fill.h"
 #include "tests/upload/smtp_test_server.h"
 #include "upload/dialog/dlg_upload.h"
 
@@ -128,10 +133,26 @@ private slots:
     void aboutBoxesShowProductAndAddress();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
+    void everySaveGoesThroughTheInfoPage();
+    void newClearsTheInfoPageAndOpenFillsThePages();
+    void fontPageChangesThePreviewAtOnce();
+    void checkWizardStepsThroughItsScenesAndSaves();
 
 private:
     QString Path(const QString& name) const { return m_dir->filePath(name); }
     void WriteConfig(const QString& text);
+    // Types the name, an author and an e-mail into the info page, as a user does before saving:
+    // every save goes through that page's checks.
+    void FillInfo(const QString& name);
+    QLineEdit* InfoEdit(QStringView label) const;
+    pages::IDlg* FontPage() const { return m_window->Pages().font; }
+    template <typename T>
+    T* PageControl(pages::IDlg* page, QStringView name) const {
+        for (T* control : page->PageWidget()->findChildren<T*>()) {
+            if (control->accessibleName() == name) return control;
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ScriptedInteraction> m_ui;
@@ -176,6 +197,17 @@ void WindowTest::WriteConfig(const QString& text) {
     QFile file(Path(QStringLiteral("config/Korvane/Korvane.conf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
+}
+
+QLineEdit* WindowTest::InfoEdit(QStringView label) const {
+    for (QLineEdit* edit : m_window->Pages().info->PageWidget()->findChildren<QLineEdit*>()) {
+        if (edit->accessibleName() == label) return edit;
+    }
+    return nullptr;
+}
+
+void WindowTest::FillInfo(const QString& name) {
+    QVERIFY(pages::test::FillInfoPage(*m_window->Pages().info, name));
 }
 
 void WindowTest::menusAndTabsAreTheListedOnes() {
@@ -241,6 +273,7 @@ void WindowTest::commandsAfterTheSaveQuestion() {
     const QString other = Path(QStringLiteral("other.kvskn"));
     MakeSkin(other, QStringLiteral("Other"));
     SetDocName(QStringLiteral("Edited"));
+    FillInfo(QStringLiteral("Edited"));
     m_ui->AnswerSaveQuestion(answer);
     if (answer == pages::kAnswerYes) m_ui->AnswerSaveFile(saveTo.isEmpty() ? saveTo : Path(saveTo));
     if (command == u"open" && goesOn) m_ui->AnswerOpenFile(other);
@@ -271,6 +304,7 @@ void WindowTest::saveTwiceOnAnOpenedFile() {
     MakeSkin(path, QStringLiteral("Opened"));
     m_window->OpenSkinPath(path);
     QCOMPARE(m_window->CurrentPath(), path);
+    FillInfo(QStringLiteral("Opened"));
     const uint16_t before = RevisionOf(path);
     QVERIFY(before > 0);
 
@@ -288,6 +322,7 @@ void WindowTest::saveTwiceOnAnOpenedFile() {
 void WindowTest::saveOnANewSkinAsksEveryTime() {
     const QString first = Path(QStringLiteral("first.kvskn"));
     const QString second = Path(QStringLiteral("second.kvskn"));
+    FillInfo(QStringLiteral("Korvane"));
     m_ui->AnswerSaveFile(first);
     m_ui->AnswerSaveFile(second);
     QCOMPARE(m_window->Save(), editor::SaveOutcome::kWritten);
@@ -316,6 +351,7 @@ void WindowTest::failedWritesAreReported_data() {
 void WindowTest::failedWritesAreReported() {
     QFETCH(QString, command);
     WriteConfig(QStringLiteral("InstallDir=/opt/korvane\nVersion=1.9\n"));
+    FillInfo(QStringLiteral("Korvane"));
     m_ui->AnswerSaveFile(Path(QStringLiteral("missing/x.kvskn")));
     if (command == u"save") QCOMPARE(m_window->Save(), editor::SaveOutcome::kFailed);
     if (command == u"save as") QCOMPARE(m_window->SaveAs(), editor::SaveOutcome::kFailed);
@@ -332,6 +368,7 @@ void WindowTest::saveAsKeepsTheCurrentFile() {
     const QString copy = Path(QStringLiteral("copy.kvskn"));
     MakeSkin(opened, QStringLiteral("Opened"));
     m_window->OpenSkinPath(opened);
+    FillInfo(QStringLiteral("Opened"));
     m_ui->AnswerSaveFile(copy);
     QCOMPARE(m_window->SaveAs(), editor::SaveOutcome::kWritten);
     QVERIFY(document::CanEditSkinFile(Local(copy)));
@@ -346,6 +383,7 @@ void WindowTest::skinRoundTripsThroughTheMenus() {
     m_window->RebuildPreview();
     const std::vector<uint8_t> edited(Doc().LastBlob().begin(), Doc().LastBlob().end());
     const QString path = Path(QStringLiteral("round trip.kvskn"));
+    FillInfo(QStringLiteral("Round trip"));
     m_ui->AnswerSaveFile(path);
     QCOMPARE(m_window->Save(), editor::SaveOutcome::kWritten);
     m_ui->AnswerSaveQuestion(pages::kAnswerNo);
@@ -531,6 +569,7 @@ void WindowTest::saveAndInstall() {
     const QString path = Path(QStringLiteral("my skins/a b.kvskn"));
     MakeSkin(path, QStringLiteral("Blanks"));
     m_window->OpenSkinPath(path);
+    FillInfo(QStringLiteral("Blanks"));
     m_window->SaveAndInstall();
     // An opened skin is written to its own file, without a dialog and without a success message.
     QCOMPARE(m_ui->CountOf(ScriptedInteraction::Kind::kSaveFile), 0);
@@ -557,7 +596,7 @@ void WindowTest::installReachesTheUserSkinFolder() {
         exitCode = QProcess::execute(name, args);
         return exitCode == 0;
     });
-    SetDocName(QStringLiteral("Installed"));
+    FillInfo(QStringLiteral("Installed"));
     const QString path = Path(QStringLiteral("new skin.kvskn"));
     m_ui->AnswerSaveFile(path);
     m_window->SaveAndInstall();
@@ -593,6 +632,7 @@ void WindowTest::uploadAsksFirst() {
         ++runs;
         dialog.reject();
     });
+    FillInfo(QStringLiteral("Korvane"));
     m_ui->AnswerYesNo(false);
     m_window->UploadSkin();
     QCOMPARE(runs, 0);
@@ -611,8 +651,7 @@ void WindowTest::uploadMailsTheSkinToTheConfiguredServer() {
     WriteConfig(QStringLiteral("[Upload]\nServer=127.0.0.1\nPort=%1\nMailbox=skins@example.com\n"
                                "User=dXNlcg==\nPassword=c2VjcmV0\nTimeout=10\n")
                     .arg(server.Port()));
-    SetDocName(S(u"窗口皮肤"));
-    document::SetFixedText(Doc().header.authorEmail, u"author@example.com");
+    FillInfo(S(u"窗口皮肤"));
     QString shown;
     m_window->SetUploadDialogRunner([&shown](upload::CDlgUpLoad& dialog) {
         dialog.show();
@@ -634,7 +673,8 @@ void WindowTest::tabChangeResendsWithoutRebuilding() {
     // A change the preview has not been told about stays out of the skin image until a rebuild.
     const std::vector<uint8_t> before(Doc().LastBlob().begin(), Doc().LastBlob().end());
     Doc().horizontalWindow.header.textAnchorX += 7;
-    for (int tab : {1, 2, 3, 4, 5, 0}) {
+    // "检错" is left out: showing it reports the wizard's step, and a reported step rebuilds.
+    for (int tab : {1, 2, 3, 4, 0}) {
         m_window->SelectTab(tab);
         QCOMPARE(m_window->CurrentTab(), tab);
         m_window->Canvas()->repaint();
@@ -649,7 +689,8 @@ void WindowTest::tabChangeResendsWithoutRebuilding() {
 }
 
 // The engine's own drawing of one window type, at the origin of a cleared surface.
-gfx::Surface PaintAlone(int windowType, int mode, QSize* size) {
+gfx::Surface PaintAlone(int windowType, int mode, QSize* size,
+                        scenes::Scene scene = scenes::Scene::kDefault) {
     Doc().reuseLastBlob = true;
     Doc().BuildSkinBlob(mode);
     Doc().reuseLastBlob = false;
@@ -659,7 +700,7 @@ gfx::Surface PaintAlone(int windowType, int mode, QSize* size) {
     if (windowType == engine::kWindowStatus) {
         ctx.SetStatusFlags(engine::kPreviewStatusFlags);
     } else {
-        ctx.schemeInfo = &scenes::SceneProvider(scenes::Scene::kDefault);
+        ctx.schemeInfo = &scenes::SceneProvider(scene);
     }
     if (!engine::GetInputSkin().Measure(windowType, &ctx)) return {};
     engine::GetInputSkin().Paint(windowType, &target, nullptr);
@@ -994,6 +1035,152 @@ void WindowTest::saveQuestionAnswers() {
     }
     QVERIFY(!box.isVisible());
     QCOMPARE(box.Answer(), answer);
+}
+
+void WindowTest::everySaveGoesThroughTheInfoPage() {
+    // With the page's edits empty, every command that writes stops at its first message:
+    // nothing is asked and nothing written.
+    WriteConfig(QStringLiteral("InstallDir=/opt/korvane\nVersion=1.9\n"));
+    int uploads = 0;
+    m_window->SetUploadDialogRunner([&uploads](upload::CDlgUpLoad& dialog) {
+        ++uploads;
+        dialog.reject();
+    });
+    SetDocName(QStringLiteral("Edited"));
+    QCOMPARE(m_window->Save(), editor::SaveOutcome::kRefused);
+    QCOMPARE(m_window->SaveAs(), editor::SaveOutcome::kRefused);
+    m_window->SaveAndInstall();
+    m_window->UploadSkin();
+    m_ui->AnswerSaveQuestion(pages::kAnswerYes);
+    m_window->NewCommand();
+    const QString refused = S(u"皮肤名字不能为空，请重新填写。");
+    QCOMPARE(m_ui->Messages(), QStringList({refused, refused, refused, refused, refused}));
+    QCOMPARE(m_ui->CountOf(ScriptedInteraction::Kind::kSaveFile), 0);
+    QCOMPARE(m_ui->CountOf(ScriptedInteraction::Kind::kYesNo), 0);
+    QVERIFY(m_started.empty());
+    QCOMPARE(uploads, 0);
+    QCOMPARE(DocName(), S(u"Edited"));  // New did not go on
+
+    // Filled in, the save writes the page's texts, signed and with the page's author digest.
+    FillInfo(QStringLiteral("Gate"));
+    QDir().mkpath(Path(QStringLiteral("out")));
+    const QString path = Path(QStringLiteral("out/gate.kvskn"));
+    m_ui->AnswerSaveFile(path);
+    QCOMPARE(m_window->Save(), editor::SaveOutcome::kWritten);
+    std::vector<uint8_t> bytes;
+    QVERIFY(document::ReadWholeFile(Local(path), bytes));
+    document::SkinFileImage image;
+    QCOMPARE(document::ReadSkinFile(bytes, image), document::SkinFileError::kNone);
+    QCOMPARE(QString::fromStdU16String(document::FixedText(image.header.skinName)), S(u"Gate"));
+    QCOMPARE(QString::fromStdU16String(document::FixedText(image.header.authorEmail)),
+             S(u"author@example.com"));
+    QCOMPARE(image.header.revision, uint16_t(2));
+    QVERIFY(document::VerifyAuthorDigest(image.header));
+    QVERIFY(document::VerifySkinSignature(image.header));
+}
+
+void WindowTest::newClearsTheInfoPageAndOpenFillsThePages() {
+    FillInfo(QStringLiteral("Typed"));
+    // What is typed and not yet applied survives switching tabs.
+    m_window->SelectTab(pages::kTabFont);
+    m_window->SelectTab(pages::kTabInfo);
+    QCOMPARE(InfoEdit(u"名称")->text(), S(u"Typed"));
+
+    const QString path = Path(QStringLiteral("big.kvskn"));
+    {
+        document::SkinDocument skin;
+        document::SetFixedText(skin.header.skinName, u"Big");
+        document::SetFixedText(skin.header.authorEmail, u"big@example.com");
+        skin.horizontalWindow.candidates.chineseFontSize = 20;
+        skin.horizontalWindow.composition.chineseFontSize = 20;
+        document::SignHeader(skin.header);
+        QVERIFY(skin.SaveSkinFile(Local(path)));
+    }
+    m_window->OpenSkinPath(path);
+    QCOMPARE(InfoEdit(u"名称")->text(), S(u"Big"));
+    QCOMPARE(InfoEdit(u"邮箱")->text(), S(u"big@example.com"));
+    auto* size = PageControl<QComboBox>(FontPage(), u"字体大小");
+    QVERIFY(size);
+    QCOMPARE(size->currentText(), S(u"20"));
+
+    m_ui->AnswerSaveQuestion(pages::kAnswerNo);
+    m_window->NewCommand();
+    for (QStringView label : {u"名称", u"作者", u"邮箱"})
+        QVERIFY(InfoEdit(label)->text().isEmpty());
+    QCOMPARE(size->currentText(), S(u"默认大小"));
+}
+
+void WindowTest::fontPageChangesThePreviewAtOnce() {
+    m_window->SelectTab(pages::kTabFont);
+    m_window->Canvas()->repaint();
+    const QSize before = m_window->ContentSize();
+    const std::vector<uint8_t> blob(Doc().LastBlob().begin(), Doc().LastBlob().end());
+    auto* size = PageControl<QComboBox>(FontPage(), u"字体大小");
+    QVERIFY(size);
+    // The user picks "20" from the list.
+    size->showPopup();
+    size->view()->setCurrentIndex(size->model()->index(size->findText(S(u"20")), 0));
+    QTest::keyClick(size->view(), Qt::Key_Return);
+    QCOMPARE(Doc().verticalSplitWindow.candidates.latinFontSize, 20);
+    const std::vector<uint8_t> rebuilt(Doc().LastBlob().begin(), Doc().LastBlob().end());
+    QVERIFY(rebuilt != blob);
+    m_window->Canvas()->repaint();
+    QVERIFY(m_window->ContentSize().height() > before.height());
+}
+
+void WindowTest::checkWizardStepsThroughItsScenesAndSaves() {
+    m_window->SelectTab(pages::kTabCheck);
+    QCOMPARE(m_window->CheckStep(), 0);
+    QVERIFY(m_window->IsColourCycling());
+    pages::IDlg* check = m_window->Pages().check;
+    auto* next = PageControl<QPushButton>(check, u"下一步");
+    QVERIFY(next);
+    m_window->SetPreviewBackgroundIndex(editor::kBackgroundBlack);
+
+    // Step 1: the status bar scene, the colours back to white and no longer cycling.
+    next->click();
+    QCOMPARE(m_window->CheckStep(), 1);
+    QVERIFY(!m_window->IsColourCycling());
+    QCOMPARE(m_window->PreviewBackgroundIndex(), editor::kBackgroundWhite);
+    m_window->Canvas()->repaint();
+    gfx::Surface scratch(m_window->Renderer().SurfaceSize().width(),
+                         m_window->Renderer().SurfaceSize().height());
+    const QSize drawnByPage = m_window->Pages().status->DrawStatusCheckScene(scratch);
+    if (drawnByPage.isValid()) {
+        QCOMPARE(m_window->ContentSize(), drawnByPage);
+    } else {
+        // A status-bar page that cannot draw the scene leaves the status bar alone on the sheet.
+        QSize bar;
+        const gfx::Surface statusBar = PaintAlone(engine::kWindowStatus, 0, &bar);
+        QVERIFY(SheetHolds(m_window->Renderer().Composition(), statusBar, bar, 80, 20));
+        // Nothing else is drawn: the sheet ends 20 pixels below the bar.
+        QCOMPARE(m_window->ContentSize(), QSize(80 + bar.width(), 20 + bar.height() + 20));
+    }
+
+    // Step 3: three candidates, as the engine draws them for that scene.
+    next->click();
+    next->click();
+    QCOMPARE(m_window->CheckStep(), 3);
+    m_window->Canvas()->repaint();
+    QSize three;
+    const gfx::Surface threeScene =
+        PaintAlone(engine::kWindowInput, 0, &three, scenes::Scene::kThree);
+    QSize usual;
+    const gfx::Surface usualScene = PaintAlone(engine::kWindowInput, 0, &usual);
+    const gfx::Surface& sheet = m_window->Renderer().Composition();
+    QVERIFY(SheetHolds(sheet, threeScene, three, 80, 20));
+    QVERIFY(!SheetHolds(sheet, usualScene, usual, 80, 20));
+
+    // Steps 4, 5, then the saving step; one more press saves through the info page.
+    for (int i = 0; i < 3; ++i) next->click();
+    QCOMPARE(next->text(), S(u"保存"));
+    QCOMPARE(m_window->CheckStep(), 5);
+    FillInfo(QStringLiteral("Checked"));
+    const QString path = Path(QStringLiteral("checked.kvskn"));
+    m_ui->AnswerSaveFile(path);
+    next->click();
+    QVERIFY(document::CanEditSkinFile(Local(path)));
+    QCOMPARE(m_ui->Messages(), QStringList{S(text::kSavedChosen)});
 }
 
 QTEST_MAIN(WindowTest)

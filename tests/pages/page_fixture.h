@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "document/skin_document.h"
+#include "document/text.h"
 #include "pages/idlg.h"
 #include "pages/user_interaction.h"
 
@@ -90,6 +91,17 @@ private:
     QStringList m_openedPaths;
     Guides m_guides;
 };
+
+// A literal as a QString: S(u"名称").
+inline QString S(QStringView text) {
+    return text.toString();
+}
+
+// A fixed text field of the document (skinName, chineseFontFace ...) as a QString.
+template <size_t N>
+QString FieldText(const char16_t (&field)[N]) {
+    return QString::fromStdU16String(document::FixedText(field));
+}
 
 // The one widget of type T below root with this accessible name; null when there is none or
 // more than one.

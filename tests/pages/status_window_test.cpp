@@ -20,6 +20,7 @@
 #include "pages/dlg_status_item_icon.h"
 #include "pages/dlg_status_self_image.h"
 #include "pages/number_edit.h"
+#include "tests/pages/info_fill.h"
 
 using namespace kv;
 using namespace kv::pages;
@@ -216,6 +217,7 @@ void StatusWindowTest::editedStatusBarSurvivesSaveAndOpen() {
     QCOMPARE(edited.checkScene.size(), QSize(160, 20 + 9 * 50));
 
     const QString path = m_dir->filePath(u"status.kvskn"_s);
+    QVERIFY(FillInfoPage(*m_window->Pages().info, u"Status"_s));
     m_ui->AnswerSaveFile(path);
     QCOMPARE(m_window->Save(), editor::SaveOutcome::kWritten);
     m_ui->AnswerSaveQuestion(kAnswerNo);
