@@ -1,3 +1,4 @@
+#include "pages/dlg_input_window.h"
 #include "pages/idlg.h"
 #include "pages/placeholder_pages.h"
 
@@ -8,8 +9,8 @@ PageSet CreatePages(QWidget* parent) {
     set.info = new PlaceholderInfoPage(parent);
     set.font = new PlaceholderPage<IDlg>(parent);
     set.status = new PlaceholderStatusPage(parent);
-    set.horizontal = new PlaceholderWindowPage(parent);
-    set.vertical = new PlaceholderWindowPage(parent);
+    set.horizontal = new CDlgInPutWindow(parent);
+    set.vertical = new CDlgInPutWindow(parent);
     set.check = new PlaceholderPage<IDlg>(parent);
     return set;
 }

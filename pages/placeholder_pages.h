@@ -47,18 +47,4 @@ public:
     QSize DrawStatusCheckScene(gfx::Surface&) override { return {}; }
 };
 
-class PlaceholderWindowPage final : public PlaceholderPage<IWindowPage> {
-public:
-    using PlaceholderPage::PlaceholderPage;
-    void SetWindowKind(int kind) override { m_kind = kind; }
-    void ResetCustomImageItems() override {}
-    void RebuildCustomImageItems() override {}
-    void DrawElementPicture(QPainter& painter, const QSize& area) override;
-    void SetStretchFromGuides(int, int, int, int) override {}
-    int WindowKind() const { return m_kind; }
-
-private:
-    int m_kind = 0;
-};
-
 }  // namespace kv::pages
