@@ -92,6 +92,7 @@ QTreeWidget* MakeTree(const QString& name, QWidget* parent) {
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setFixedHeight(120);
     tree->setAccessibleName(name);
+    tree->header()->setAccessibleName(name);
     return tree;
 }
 
