@@ -120,15 +120,17 @@ void InputWindowTest::customPicturesTakeTheEarliestFreeNumber() {
     QAbstractButton* add = w.Button(SubPage::kBackground, QStringLiteral("添加自定义图片"));
     const QString bg = QStringLiteral("背景");
     for (int i = 0; i < 3; ++i) w.Click(add);
-    QCOMPARE(w.Children(bg), (QStringList{QStringLiteral("自定义图片1"), QStringLiteral("自定义图片2"),
-                                          QStringLiteral("自定义图片3")}));
+    QCOMPARE(w.Children(bg),
+             (QStringList{QStringLiteral("自定义图片1"), QStringLiteral("自定义图片2"),
+                          QStringLiteral("自定义图片3")}));
     // A new item is not selected: the background page stays.
     QCOMPARE(w.page.CurrentItem()->text(0), bg);
 
     w.Select(QStringLiteral("自定义图片1"));
     QCOMPARE(ShownSubPage(w.page), 4);
     w.Click(w.Button(SubPage::kCustomImage, QStringLiteral("清除")));
-    QCOMPARE(w.Children(bg), (QStringList{QStringLiteral("自定义图片2"), QStringLiteral("自定义图片3")}));
+    QCOMPARE(w.Children(bg),
+             (QStringList{QStringLiteral("自定义图片2"), QStringLiteral("自定义图片3")}));
     // The tree goes back to the background.
     QCOMPARE(w.page.CurrentItem()->text(0), bg);
     w.Click(add);
@@ -293,9 +295,9 @@ void InputWindowTest::elementPictureShowsTheBackgroundWithItsGuides() {
         "....G..G....",  //
         "....G..G....",  //
     };
-    QCOMPARE(Art(area, {{'.', 0xFFFFFFFF}, {'B', 0xFF0000FF}, {'G', 0xFF00FF00},
-                        {'R', 0xFFFF0000}}),
-             expected);
+    QCOMPARE(
+        Art(area, {{'.', 0xFFFFFFFF}, {'B', 0xFF0000FF}, {'G', 0xFF00FF00}, {'R', 0xFFFF0000}}),
+        expected);
     const FakeOwner::Guides& g = w.owner.LastGuides();
     QCOMPARE(g.image, QRect(2, 2, 8, 6));
     QCOMPARE((QList<int>{g.left, g.right, g.top, g.bottom}), (QList<int>{4, 7, 3, 6}));
@@ -322,8 +324,10 @@ void InputWindowTest::guidesWriteTheSelectedBackgroundsBorders() {
     QCOMPARE((QList<int>{grid.stretchLeft, grid.stretchRight, grid.stretchTop, grid.stretchBottom}),
              (QList<int>{5, 6, 7, 8}));
     // The background page shows the new borders.
-    QCOMPARE(w.Edit(SubPage::kBackground, QStringLiteral("拉伸区域左端"))->Text(), QStringLiteral("5"));
-    QCOMPARE(w.Edit(SubPage::kBackground, QStringLiteral("拉伸区域下端"))->Text(), QStringLiteral("8"));
+    QCOMPARE(w.Edit(SubPage::kBackground, QStringLiteral("拉伸区域左端"))->Text(),
+             QStringLiteral("5"));
+    QCOMPARE(w.Edit(SubPage::kBackground, QStringLiteral("拉伸区域下端"))->Text(),
+             QStringLiteral("8"));
     // The other backgrounds keep theirs.
     QCOMPARE(w.Doc().verticalSplitWindow.header.compositionBackground.stretchLeft, uint16_t(4));
     QCOMPARE(w.Doc().verticalWindow.header.background.stretchLeft, uint16_t(4));

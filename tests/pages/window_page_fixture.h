@@ -37,8 +37,8 @@ public:
 
     // The item with this text in the shown tree (custom pictures included); null when absent.
     QTreeWidgetItem* Item(const QString& text) const {
-        const auto found =
-            page.Tree(page.SplitBackground())->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto found = page.Tree(page.SplitBackground())
+                               ->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.size() == 1 ? found.front() : nullptr;
     }
     // The texts of a background item's custom picture items, in tree order.
@@ -67,8 +67,8 @@ public:
         button->click();
     }
     void ChooseSplit(bool split) {
-        Click(FindNamed<QAbstractButton>(&page, split ? QStringLiteral("分窗背景")
-                                                      : QStringLiteral("合窗背景")));
+        Click(FindNamed<QAbstractButton>(
+            &page, split ? QStringLiteral("分窗背景") : QStringLiteral("合窗背景")));
     }
 
     QWidget* Sub(SubPage sub) const { return page.SubPageWidget(sub); }
