@@ -58,6 +58,8 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
         auto* import = MakeButton(QStringLiteral("导入"), m_group);
         // Four "导入" buttons: each is told apart by the state it imports.
         import->setAccessibleName(QStringLiteral("导入") + name);
+        // Four side by side must fit the tab column.
+        import->setFixedWidth(58);
         states->addWidget(new QLabel(name, m_group), 0, k, Qt::AlignHCenter);
         states->addWidget(m_boxes[static_cast<size_t>(k)], 1, k, Qt::AlignHCenter);
         states->addWidget(import, 2, k);

@@ -51,6 +51,7 @@ private slots:
     void elementPictureWithoutAPictureOffersNoGuides();
     void guidesWriteTheSelectedBackgroundsBorders();
     void everyControlHasAName();
+    void subPagesFitTheTabColumn();
 };
 
 void InputWindowTest::everyItemOpensItsSubPage_data() {
@@ -344,6 +345,15 @@ void InputWindowTest::everyControlHasAName() {
     // Tree items are announced by their text.
     const QTreeWidgetItem* item = w.Item(QStringLiteral("自定义图片1"));
     QCOMPARE(item->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("自定义图片1"));
+}
+
+void InputWindowTest::subPagesFitTheTabColumn() {
+    WindowPage w;
+    QVERIFY(w.page.minimumSizeHint().width() <= kPageWidth);
+    for (int i = 0; i < 5; ++i) {
+        const QWidget* sub = w.page.SubPageWidget(static_cast<SubPage>(i));
+        QVERIFY2(sub->minimumSizeHint().width() <= kPageWidth - 10, qPrintable(QString::number(i)));
+    }
 }
 
 QTEST_MAIN(InputWindowTest)
