@@ -16,7 +16,7 @@
 namespace kv::pages {
 
 CDlgInputSelfImage::CDlgInputSelfImage(IInputWindowTree& tree, QWidget* parent)
-    : Page(parent),
+    : WindowSubPage(parent),
       m_tree(tree),
       m_group(MakeGroup(QStringLiteral("自定义图片"), this)),
       m_box(new CMyStatic(QSize(120, 80), m_group)),
@@ -65,6 +65,7 @@ document::ImageRecord* CDlgInputSelfImage::Record() const {
 
 int CDlgInputSelfImage::RefreshPage() {
     if (m_element.slot < 0 || !m_owner) return 0;
+    const Filling filling(*this);
     m_box->SetBytes(m_owner->Document().SlotBytes(m_element.slot));
     if (const document::ImageRecord* record = Record()) {
         // Copied first: filling X writes X and Y together, with Y still as shown before.
@@ -77,12 +78,12 @@ int CDlgInputSelfImage::RefreshPage() {
 }
 
 void CDlgInputSelfImage::OnOffsetChanged() {
-    if (!m_owner) return;
+    bool changed = false;
     if (document::ImageRecord* record = Record()) {
-        record->placement.offsetX = m_x->SignedValue();
-        record->placement.offsetY = m_y->SignedValue();
+        changed = Store(record->placement.offsetX, m_x->SignedValue());
+        changed = Store(record->placement.offsetY, m_y->SignedValue()) || changed;
     }
-    m_owner->RebuildPreview();
+    EditDone(changed);
 }
 
 void CDlgInputSelfImage::OnAnchorChosen(int index) {

@@ -20,7 +20,7 @@ namespace kv::pages {
 class CMyStatic;
 class NumberEdit;
 
-class CDlgInputSelfImage final : public Page<IWindowSubPage> {
+class CDlgInputSelfImage final : public WindowSubPage {
 public:
     CDlgInputSelfImage(IInputWindowTree& tree, QWidget* parent = nullptr);
 

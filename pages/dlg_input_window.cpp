@@ -192,6 +192,9 @@ void CDlgInPutWindow::FillTrees() {
         }
         list.free = {0, 1, 2, 3, 4};
     }
+    // The page opens on the background, as the main window expects (its element picture shows
+    // from the start); selecting it now, before there is an owner, builds no skin image.
+    MakeCurrent(FirstItem(false));
 }
 
 void CDlgInPutWindow::SetWindowKind(int kind) {

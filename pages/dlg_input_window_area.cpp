@@ -29,7 +29,7 @@ constexpr std::array<ReserveField, 4> kReserveFields = {{
 }  // namespace
 
 CDlgInputWindowArea::CDlgInputWindowArea(QWidget* parent)
-    : Page(parent), m_group(MakeGroup(QStringLiteral("候选框设置"), this)) {
+    : WindowSubPage(parent), m_group(MakeGroup(QStringLiteral("候选框设置"), this)) {
     auto* form = new QFormLayout(m_group);
     for (size_t i = 0; i < kReserveFields.size(); ++i) {
         m_edits[i] = new NumberEdit(NumberEdit::Range::kBorder, m_group);
@@ -60,6 +60,7 @@ TextAreaRecord* CDlgInputWindowArea::Record() const {
 
 int CDlgInputWindowArea::RefreshPage() {
     if (m_element.id < 0) return 0;
+    const Filling filling(*this);
     const TextAreaRecord* record = Record();
     for (size_t i = 0; i < m_edits.size(); ++i)
         m_edits[i]->SetValue(record ? record->*kReserveFields[i].field : 0);
@@ -67,9 +68,11 @@ int CDlgInputWindowArea::RefreshPage() {
 }
 
 void CDlgInputWindowArea::OnReserveChanged(int index) {
+    bool changed = false;
     if (TextAreaRecord* record = Record())
-        record->*kReserveFields[static_cast<size_t>(index)].field = m_edits[index]->UnsignedValue();
-    if (m_owner) m_owner->RebuildPreview();
+        changed = Store(record->*kReserveFields[static_cast<size_t>(index)].field,
+                        m_edits[index]->UnsignedValue());
+    EditDone(changed);
 }
 
 }  // namespace kv::pages

@@ -17,7 +17,7 @@ namespace kv::pages {
 
 class NumberEdit;
 
-class CDlgInputWindowArea final : public Page<IWindowSubPage> {
+class CDlgInputWindowArea final : public WindowSubPage {
 public:
     explicit CDlgInputWindowArea(QWidget* parent = nullptr);
 

@@ -64,7 +64,7 @@ QColor ColourOf(uint32_t stored) {
 }  // namespace
 
 CDlgInPutWindowBg::CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent)
-    : Page(parent),
+    : WindowSubPage(parent),
       m_tree(tree),
       m_box(new CMyStatic(QSize(260, 80), this)),
       m_import(MakeButton(QStringLiteral("导入"), this)),
@@ -149,6 +149,7 @@ const Background& CDlgInPutWindowBg::Edited() const {
 
 int CDlgInPutWindowBg::RefreshPage() {
     if (m_element.slot < 0 || !m_owner) return 0;
+    const Filling filling(*this);
     document::SkinDocument& doc = m_owner->Document();
     const Background& background = Edited();
     m_box->SetBytes(doc.SlotBytes(background.slot));
@@ -172,11 +173,13 @@ int CDlgInPutWindowBg::RefreshPage() {
 
 void CDlgInPutWindowBg::OnBorderChanged(int index) {
     if (!m_owner) return;
+    bool changed = false;
     if (m_element.slot >= 0) {
         NineGrid& grid = BackgroundGrid(m_owner->Document(), Edited());
-        grid.*kBorderFields[static_cast<size_t>(index)].field = m_borders[index]->UnsignedValue();
+        changed = Store(grid.*kBorderFields[static_cast<size_t>(index)].field,
+                        m_borders[index]->UnsignedValue());
     }
-    m_owner->RebuildPreview();
+    EditDone(changed);
 }
 
 void CDlgInPutWindowBg::OnStretchModeChosen(int index) {
@@ -188,13 +191,14 @@ void CDlgInPutWindowBg::OnStretchModeChosen(int index) {
 
 void CDlgInPutWindowBg::OnSplitReserveChanged(bool left) {
     if (!m_owner) return;
+    bool changed = false;
     // A split layout has no split line: its (hidden) edits write nothing.
     if (m_element.slot >= 0 && Merged()) {
         document::SplitLineRecord& line = SplitLine(m_owner->Document());
-        (left ? line.leftReserve : line.rightReserve) =
-            (left ? m_splitLeft : m_splitRight)->UnsignedValue();
+        changed = Store(left ? line.leftReserve : line.rightReserve,
+                        (left ? m_splitLeft : m_splitRight)->UnsignedValue());
     }
-    m_owner->RebuildPreview();
+    EditDone(changed);
 }
 
 void CDlgInPutWindowBg::OnImport() {

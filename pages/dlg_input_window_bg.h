@@ -28,7 +28,7 @@ class CMyStatic;
 class NumberEdit;
 struct Background;
 
-class CDlgInPutWindowBg final : public Page<IWindowSubPage> {
+class CDlgInPutWindowBg final : public WindowSubPage {
 public:
     CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent = nullptr);
 

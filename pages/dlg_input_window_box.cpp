@@ -24,7 +24,7 @@ constexpr int kRestoredSize = 10;
 }  // namespace
 
 CDlgInputWindowBox::CDlgInputWindowBox(QWidget* parent)
-    : Page(parent),
+    : WindowSubPage(parent),
       m_shown(new QCheckBox(QStringLiteral("显示工具箱"), this)),
       m_box(new CMyStatic(QSize(120, 60), this)),
       m_import(MakeButton(QStringLiteral("导入"), this)),
@@ -80,6 +80,7 @@ document::ImageRecord& CDlgInputWindowBox::Record() const {
 
 int CDlgInputWindowBox::RefreshPage() {
     if (m_element.slot < 0 || !m_owner) return 0;
+    const Filling filling(*this);
     document::SkinDocument& doc = m_owner->Document();
     m_box->SetBytes(doc.SlotBytes(m_element.slot));
     const document::Placement& p = Record().placement;
@@ -97,11 +98,12 @@ int CDlgInputWindowBox::RefreshPage() {
 
 void CDlgInputWindowBox::OnOffsetChanged(bool x) {
     if (!m_owner) return;
+    bool changed = false;
     if (m_element.slot >= 0) {
         document::Placement& p = Record().placement;
-        (x ? p.offsetX : p.offsetY) = (x ? m_x : m_y)->SignedValue();
+        changed = Store(x ? p.offsetX : p.offsetY, (x ? m_x : m_y)->SignedValue());
     }
-    m_owner->RebuildPreview();
+    EditDone(changed);
 }
 
 void CDlgInputWindowBox::OnAnchorChosen(int index) {

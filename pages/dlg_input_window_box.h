@@ -21,7 +21,7 @@ namespace kv::pages {
 class CMyStatic;
 class NumberEdit;
 
-class CDlgInputWindowBox final : public Page<IWindowSubPage> {
+class CDlgInputWindowBox final : public WindowSubPage {
 public:
     explicit CDlgInputWindowBox(QWidget* parent = nullptr);
 

@@ -28,7 +28,7 @@ constexpr PictureSize kDefaultState{6, 10};
 }  // namespace
 
 CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
-    : Page(parent),
+    : WindowSubPage(parent),
       m_statePaths(kStateCount),
       m_group(MakeGroup(QStringLiteral("左翻页面"), this)),
       m_anchor(MakeAnchorList(m_group)),
@@ -75,8 +75,8 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
     layout->addStretch();
 
     connect(m_anchor, &QComboBox::activated, this, &CDlgInputWindowPageTurn::OnAnchorChosen);
-    connect(m_x, &NumberEdit::Changed, this, &CDlgInputWindowPageTurn::OnPlacementChanged);
-    connect(m_y, &NumberEdit::Changed, this, &CDlgInputWindowPageTurn::OnPlacementChanged);
+    connect(m_x, &NumberEdit::Changed, this, [this] { OnOffsetChanged(true); });
+    connect(m_y, &NumberEdit::Changed, this, [this] { OnOffsetChanged(false); });
     connect(m_width, &NumberEdit::Changed, this, [this] { OnSizeChanged(true); });
     connect(m_height, &NumberEdit::Changed, this, [this] { OnSizeChanged(false); });
     connect(m_restore, &QPushButton::clicked, this, &CDlgInputWindowPageTurn::OnRestore);
@@ -95,7 +95,8 @@ document::ButtonRecord& CDlgInputWindowPageTurn::Record() const {
 
 int CDlgInputWindowPageTurn::RefreshPage() {
     if (m_element.slot < 0 || !m_owner) return 0;
-    // Copied first: filling the size edits writes every layout's record, this one's included.
+    const Filling filling(*this);
+    // Copied first: every edit filled writes its field back, the sizes into all four layouts.
     const document::Placement p = Record().placement;
     m_x->SetValue(p.offsetX);
     m_y->SetValue(p.offsetY);
@@ -106,14 +107,14 @@ int CDlgInputWindowPageTurn::RefreshPage() {
     return 1;
 }
 
-void CDlgInputWindowPageTurn::OnPlacementChanged() {
+void CDlgInputWindowPageTurn::OnOffsetChanged(bool x) {
     if (!m_owner) return;
+    bool changed = false;
     if (m_element.slot >= 0) {
         document::Placement& p = Record().placement;
-        p.offsetX = m_x->SignedValue();
-        p.offsetY = m_y->SignedValue();
+        changed = Store(x ? p.offsetX : p.offsetY, (x ? m_x : m_y)->SignedValue());
     }
-    m_owner->RebuildPreview();
+    EditDone(changed);
 }
 
 void CDlgInputWindowPageTurn::OnAnchorChosen(int index) {
@@ -124,15 +125,16 @@ void CDlgInputWindowPageTurn::OnAnchorChosen(int index) {
 
 void CDlgInputWindowPageTurn::OnSizeChanged(bool width) {
     if (!m_owner) return;
+    bool changed = false;
     if (m_element.slot >= 0) {
         const uint16_t value = (width ? m_width : m_height)->UnsignedValue();
         for (WindowLayout layout : kWindowLayouts) {
             document::Placement& p =
                 PageButtonRecord(m_owner->Document(), layout, RightButton()).placement;
-            (width ? p.length : p.width) = value;
+            changed = Store(width ? p.length : p.width, value) || changed;
         }
     }
-    m_owner->RebuildPreview();
+    EditDone(changed);
 }
 
 void CDlgInputWindowPageTurn::OnImport(int state) {

@@ -24,7 +24,7 @@ namespace kv::pages {
 class CMyStatic;
 class NumberEdit;
 
-class CDlgInputWindowPageTurn final : public Page<IWindowSubPage> {
+class CDlgInputWindowPageTurn final : public WindowSubPage {
 public:
     explicit CDlgInputWindowPageTurn(QWidget* parent = nullptr);
 
@@ -39,7 +39,7 @@ private:
     document::ButtonRecord& Record() const;
     void OnImport(int state);
     void OnRestore();
-    void OnPlacementChanged();
+    void OnOffsetChanged(bool x);
     void OnAnchorChosen(int index);
     void OnSizeChanged(bool width);
     // Draws the slot's strip into the four boxes and decides "恢复" from what it shows.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "pages/idlg.h"
+#include "pages/page_kit.h"
 
 namespace kv::pages {
 
@@ -40,6 +41,47 @@ struct WindowElement {
 class IWindowSubPage : public IDlg {
 public:
     virtual void SetElement(const WindowElement& element) = 0;
+};
+
+// What the sub-pages share: filling an edit from code runs its change handling as typing does,
+// so RefreshPage writes every value it shows back into the document. Only a value that differs
+// then needs a new skin image; selecting elements and switching tabs stay cheap and leave the
+// skin image alone. What the user types always rebuilds the preview.
+class WindowSubPage : public Page<IWindowSubPage> {
+protected:
+    using Page::Page;
+
+    // RefreshPage fills its edits inside one of these.
+    class Filling {
+    public:
+        explicit Filling(WindowSubPage& page) : m_page(page), m_was(page.m_filling) {
+            page.m_filling = true;
+        }
+        ~Filling() { m_page.m_filling = m_was; }
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+
+    private:
+        WindowSubPage& m_page;
+        bool m_was;
+    };
+
+    // Stores a value into a record field; true when the field changed.
+    template <typename Field, typename Value>
+    static bool Store(Field& field, Value value) {
+        const auto stored = static_cast<Field>(value);
+        if (field == stored) return false;
+        field = stored;
+        return true;
+    }
+
+    // The end of an edit's change handling.
+    void EditDone(bool changed) {
+        if (m_owner && (changed || !m_filling)) m_owner->RebuildPreview();
+    }
+
+private:
+    bool m_filling = false;
 };
 
 }  // namespace kv::pages

@@ -50,6 +50,7 @@ private slots:
     void elementPictureShowsTheBackgroundWithItsGuides();
     void elementPictureWithoutAPictureOffersNoGuides();
     void guidesWriteTheSelectedBackgroundsBorders();
+    void showingAnElementRebuildsOnlyWhatItChanges();
     void everyControlHasAName();
     void subPagesFitTheTabColumn();
 };
@@ -336,6 +337,25 @@ void InputWindowTest::guidesWriteTheSelectedBackgroundsBorders() {
     w.Select(QStringLiteral("输入框"));
     w.page.SetStretchFromGuides(1, 1, 1, 1);
     QCOMPARE(grid.stretchLeft, uint16_t(5));
+}
+
+void InputWindowTest::showingAnElementRebuildsOnlyWhatItChanges() {
+    WindowPage w;
+    const int start = w.owner.Rebuilds();
+    for (const char16_t* item : {u"候选框", u"背景", u"工具箱", u"右翻页", u"输入框"})
+        w.Select(QString::fromUtf16(item));
+    w.page.RefreshPage();
+    QCOMPARE(w.owner.Rebuilds(), start);
+    // Showing a page button gives it its size in every layout: that change needs a new image.
+    w.Doc().verticalSplitWindow.leftButton.placement.length = 9;
+    w.Select(QStringLiteral("左翻页"));
+    QCOMPARE(w.Doc().verticalSplitWindow.leftButton.placement.length,
+             w.Doc().horizontalWindow.leftButton.placement.length);
+    QCOMPARE(w.owner.Rebuilds(), start + 1);
+    // What the user types always rebuilds.
+    NumberEdit* x = w.Edit(SubPage::kPageTurn, QStringLiteral("X偏移"));
+    w.Type(x, x->Text());
+    QVERIFY(w.owner.Rebuilds() > start + 1);
 }
 
 void InputWindowTest::everyControlHasAName() {
