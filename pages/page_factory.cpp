@@ -1,9 +1,9 @@
 #include "pages/dlg_check.h"
+#include "pages/dlg_input_window.h"
 #include "pages/dlg_skin_font.h"
 #include "pages/dlg_skin_info.h"
 #include "pages/dlg_skin_status.h"
 #include "pages/idlg.h"
-#include "pages/placeholder_pages.h"
 
 namespace kv::pages {
 
@@ -12,8 +12,8 @@ PageSet CreatePages(QWidget* parent) {
     set.info = new CDlgSkinInfo(parent);
     set.font = new CDlgSkinFont(parent);
     set.status = new CDlgSkinStatus(parent);
-    set.horizontal = new PlaceholderWindowPage(parent);
-    set.vertical = new PlaceholderWindowPage(parent);
+    set.horizontal = new CDlgInPutWindow(parent);
+    set.vertical = new CDlgInPutWindow(parent);
     set.check = new CDlgCheck(parent);
     return set;
 }
