@@ -2,10 +2,10 @@
 
 #include "document/records.h"
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
 #include "engine/section_table.h"
 #include "engine/text_area.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -25,7 +25,7 @@ int CFTCloudTextControl::Load(RecordBytes, SectionTable* table) {
     int slots[kCloudStateCount] = {kDefaultIconSlots[0], kDefaultIconSlots[1], kDefaultIconSlots[2],
                                    kDefaultIconSlots[3]};
     document::CloudImageRecord cloud;
-    if (table && ReadRecord(table->Section(kSectionCloudImages), 0, &cloud)) {
+    if (table && platform::ByteReader(table->Section(kSectionCloudImages)).Read(0, cloud)) {
         for (int i = 0; i < kCloudStateCount; ++i) slots[i] = cloud.stateImageSlot[i];
     }
     const bool hasRender = CreateOwnRender(table);

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,11 @@ public:
         std::filesystem::remove_all(m_path, ec);
     }
     std::string Path(const std::string& name) const { return (m_path / name).string(); }
+    // Writes content to a file of the folder and gives its path.
+    std::string Write(const std::string& name, std::string_view content) const {
+        std::ofstream(Path(name), std::ios::binary) << content;
+        return Path(name);
+    }
     std::filesystem::path Folder() const { return m_path; }
 
 private:

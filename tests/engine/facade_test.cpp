@@ -11,8 +11,8 @@
 #include <string>
 
 #include "document/skin_document.h"
-#include "engine/document_link.h"
 #include "engine_fixtures.h"
+#include "scenes/document_link.h"
 
 namespace kv::engine::test {
 namespace {
@@ -278,7 +278,7 @@ TEST_F(FacadeTest, AnEngineLeavesNoSettingsBehind) {
 
 TEST_F(FacadeTest, DocumentBlobsReachTheEngineAndUnchangedPicturesAreNotDecodedAgain) {
     document::SkinDocument doc;
-    ConnectToEngine(doc);
+    scenes::ConnectToEngine(doc);
     CInputSkinImpl& engine = GetInputSkin();
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
     EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
@@ -286,16 +286,14 @@ TEST_F(FacadeTest, DocumentBlobsReachTheEngineAndUnchangedPicturesAreNotDecodedA
     EngineResources& res = EngineResources::Get();
     const uint64_t before = res.DecodeCount();
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
-    doc.reuseLastBlob = true;
-    ASSERT_EQ(doc.BuildSkinBlob(3), 1);
-    doc.reuseLastBlob = false;
+    ASSERT_EQ(doc.ResendLastBlob(3), 1);
     EXPECT_EQ(res.DecodeCount(), before);  // rebuilt and re-sent: nothing decoded again
 
     // One byte of the status bar background changes: exactly that picture is decoded again.
-    const auto& slot = doc.imageSlots[61];
+    const auto& slot = doc.Slot(61);
     std::vector<uint8_t> changed(slot.data, slot.data + slot.size);
     changed[changed.size() / 2] ^= 0x01;
-    doc.SetSlotData(61, changed.data(), static_cast<uint32_t>(changed.size()));
+    doc.SetSlotBytes(61, changed);
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
     EXPECT_EQ(res.DecodeCount(), before + 1);
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
