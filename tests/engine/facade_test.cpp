@@ -2,7 +2,12 @@
 // geometry and mouse operations, and the document hand-off.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +16,11 @@
 #include <string>
 
 #include "document/skin_document.h"
+#include "document/text.h"
+#include "engine/text_area.h"
 #include "engine_fixtures.h"
 #include "scenes/document_link.h"
+#include "scenes/sample_scenes.h"
 
 namespace kv::engine::test {
 namespace {
@@ -106,6 +114,9 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
     Write(UserSkin("magic"), badMagic);
     Write(UserSkin("v3"), version3);
     Write(UserSkin("short"), shortFile);
+    // Not regular files: read without blocking, refused, and the default drawn instead.
+    ASSERT_EQ(::mkfifo(UserSkin("fifo").c_str(), 0600), 0);
+    fs::create_directories(UserSkin("folder"));
 
     const struct {
         const char* name;
@@ -120,6 +131,8 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         {"v3", DefaultWidth(4), 0},
         {"short", DefaultWidth(4), 0},
         {"../user", DefaultWidth(4), 0},
+        {"fifo", DefaultWidth(4), 0},
+        {"folder", DefaultWidth(4), 0},
     };
     for (const auto& c : cases) {
         CInputSkinImpl engine;
@@ -129,6 +142,33 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         EXPECT_EQ(EngineResources::Get().LoadedFromFile(), c.fromFile) << "'" << c.name << "'";
         engine.ReleaseSkin();
     }
+}
+
+// The settings block is byte-packed, so both overrides sit at odd offsets; reading them must
+// never bind a reference to them (the sanitizer build aborts on that).
+TEST_F(FacadeTest, FaceOverridesReplaceTheRecordFaces) {
+    SkinSettings s = Settings(0x407);
+    const std::u16string face = u"文泉驿微米黑", latin = u"DejaVu Sans";
+    auto* bytes = reinterpret_cast<unsigned char*>(&s);
+    std::memcpy(bytes + offsetof(SkinSettings, faceOverride), face.data(), face.size() * 2);
+    std::memcpy(bytes + offsetof(SkinSettings, latinFaceOverride), latin.data(), latin.size() * 2);
+    CInputSkinImpl engine;
+    ASSERT_EQ(engine.Initialize(nullptr, &s), 1);
+
+    document::TextAreaRecord record{};
+    document::SetFixedText(record.chineseFontFace, u"宋体");
+    document::SetFixedText(record.latinFontFace, u"Arial");
+    EXPECT_EQ(ChineseFace(record), face);
+    EXPECT_EQ(LatinFace(record), latin);
+    EXPECT_EQ(StrokeKeyFace(), face);
+    // The default input window measures and paints its texts in the override faces.
+    SkinLayoutContext ctx;
+    ctx.schemeInfo = &scenes::SceneProvider(scenes::Scene::kDefault);
+    ASSERT_EQ(engine.Measure(kWindowInput, &ctx), 1);
+    gfx::Surface surface(std::max(ctx.width, 1), std::max(ctx.height, 1));
+    ctx.dc = &surface;
+    EXPECT_EQ(engine.Paint(kWindowInput, &surface, nullptr), 1);
+    engine.ReleaseSkin();
 }
 
 TEST_F(FacadeTest, SkinFileWithPicturesInAnUnknownPlaceLoadsButDrawsNothing) {
