@@ -89,7 +89,7 @@ int CFTTextCandControl::FocusPosition() const {
 }
 
 int CFTTextCandControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     m_tipMode = false;
     m_shown = 0;
     ISchemeInfo* scheme = Scheme();
@@ -146,7 +146,7 @@ int CFTTextCandControl::GetRect(Rect* out, int) {
 }
 
 int CFTTextCandControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
-    if (!m_ctx || !m_rect.Contains(x, y)) return 0;
+    if (!m_layout.laidOut || !m_rect.Contains(x, y)) return 0;
     if (m_tipMode) {
         if (!m_tip || !m_tip->OnMouse(msg, x, y, keyState, hit)) return 0;
         if (hit) hit->command = kCmdTip;
@@ -169,7 +169,7 @@ int CFTTextCandControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResu
 }
 
 int CFTTextCandControl::Paint(gfx::Surface* surface, const Rect* clip) {
-    if (!m_ctx || !InsideClip(clip)) return 0;
+    if (!m_layout.laidOut || !InsideClip(clip)) return 0;
     if (m_tipMode) {
         if (m_tip) m_tip->Paint(surface, clip);
         return 1;

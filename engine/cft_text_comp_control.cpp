@@ -57,7 +57,7 @@ bool CFTTextCompControl::TipShown() const {
 }
 
 int CFTTextCompControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     ISchemeInfo* scheme = Scheme();
     if (!m_render || !scheme) return 0;
     const int32_t top = m_reserves.top;

@@ -171,6 +171,34 @@ TEST_F(FacadeTest, FaceOverridesReplaceTheRecordFaces) {
     engine.ReleaseSkin();
 }
 
+// Hosts measure with a context on their stack and paint or hit-test later: the controls keep
+// copies, never the context (the sanitizer build catches a use after its scope).
+TEST_F(FacadeTest, PaintingAfterTheLayoutContextIsGoneDrawsTheSame) {
+    document::SkinDocument doc;
+    scenes::ConnectToEngine(doc);
+    ASSERT_EQ(doc.BuildSkinBlob(kModeVertical), 1);
+    CInputSkinImpl& engine = GetInputSkin();
+    Size size;
+    gfx::Surface during(400, 400);
+    {
+        SkinLayoutContext ctx;
+        ctx.schemeInfo = &scenes::SceneProvider(scenes::Scene::kNine);
+        ASSERT_EQ(engine.Measure(kWindowInput, &ctx), 1);
+        size = Size{ctx.width, ctx.height};
+        ctx.dc = &during;
+        engine.Paint(kWindowInput, &during, nullptr);
+    }
+    gfx::Surface after(400, 400);
+    EXPECT_EQ(engine.Paint(kWindowInput, &after, nullptr), 1);
+    SkinHitResult hit;
+    engine.OnMouse(kWindowInput, kMsgMouseMove, size.cx / 2, size.cy / 2, 0, &hit);
+    ASSERT_GT(size.cx, 0);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x)
+            ASSERT_EQ(after.Pixel(x, y), during.Pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST_F(FacadeTest, SkinFileWithPicturesInAnUnknownPlaceLoadsButDrawsNothing) {
     std::vector<uint8_t> file = SkinFile();
     file[8] = 2;  // imagesInBlob
