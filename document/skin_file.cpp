@@ -1,8 +1,11 @@
 #include "document/skin_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -213,6 +216,51 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
 
 namespace {
 
+// A save's temporary file: ".<target name>.<writer's process id>.<8 hex digits>.kvsave-tmp".
+constexpr const char* kTemporarySuffix = ".kvsave-tmp";
+// A save that has not finished after this long has been killed, or its process is gone.
+constexpr time_t kStaleAfterSeconds = 10 * 60;
+
+// The process id in a temporary file's name, or 0 when the name is not one.
+long WriterOf(std::string_view name) {
+    const std::string_view suffix(kTemporarySuffix);
+    if (name.size() <= suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return 0;
+    name.remove_suffix(suffix.size());
+    const size_t random = name.rfind('.');
+    if (random == std::string_view::npos || name.size() - random != 9) return 0;
+    name = name.substr(0, random);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return 0;
+    long pid = 0;
+    for (const char c : name.substr(dot + 1)) {
+        if (c < '0' || c > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    const long self = static_cast<long>(::getpid());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const long pid = WriterOf(entry->d_name);
+        // A writer that still exists (or may: no permission to ask) may still be writing.
+        if (pid <= 0 || pid == self || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleAfterSeconds)
+            continue;
+        ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
+}
+
+namespace {
+
 bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -245,12 +293,14 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    RemoveStaleTemporaryFiles(folder.string());
     std::random_device random;
+    const long pid = static_cast<long>(::getpid());
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%08x%s", pid, random(), kTemporarySuffix);
         std::string name(1, '.');
         name += target.filename().string();
         name += suffix;

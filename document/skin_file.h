@@ -93,7 +93,11 @@ SkinFileError ReadSkinFile(const std::string& path, SkinFileImage& out,
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
 // Writes a temporary file beside path, checks every write, flushes and syncs it, then renames
 // it over path. On failure the temporary file is removed and an existing file is untouched.
-// Refuses targets that exist and are not regular files.
+// Refuses targets that exist and are not regular files. The temporary file's name carries the
+// writer's process id, so a later save can tell that a killed save left it behind.
 bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
+// Removes the temporary files of saves into folder whose writer process is gone and which are
+// older than ten minutes; every save runs it first.
+void RemoveStaleTemporaryFiles(const std::string& folder);
 
 }  // namespace kv::document

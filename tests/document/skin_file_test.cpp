@@ -1,9 +1,12 @@
 // The skin file: digests, saving, opening, and the refusal of files that do not fit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -190,6 +193,46 @@ std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder))
         files[e.path().filename()] = ReadFile(e.path());
     return files;
+}
+
+// A killed save leaves its temporary file behind; a later save into the folder removes it once
+// it is old and its writer is gone, and never one a live save may still be writing.
+TEST(SaveSkinFile, RemovesTemporaryFilesOfKilledSaves) {
+    TempFolder folder;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // a process id that no longer runs
+    const auto temporary = [&](long pid) {
+        return ".a.kvskn." + std::to_string(pid) + ".0123abcd.kvsave-tmp";
+    };
+    const struct {
+        std::string name;
+        int ageMinutes;
+        bool removed;
+    } files[] = {
+        {temporary(child), 11, true},
+        {temporary(child), 9, false},          // may be a slow save that just started
+        {temporary(::getppid()), 60, false},   // its writer still runs
+        {temporary(::getpid()), 60, false},    // this process may be writing it
+        {".a.kvskn.0123abcd.tmp", 60, false},  // no writer to ask about
+        {"notes.kvsave-tmp", 60, false},
+    };
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const std::string path = folder.Path(std::to_string(i) + "/" + files[i].name);
+        std::filesystem::create_directories(folder.Path(std::to_string(i)));
+        folder.Write(std::to_string(i) + "/" + files[i].name, "partial");
+        const timespec age = {::time(nullptr) - files[i].ageMinutes * 60, 0};
+        const timespec times[2] = {age, age};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        SkinDocument skin;
+        ASSERT_TRUE(skin.SaveSkinFile(folder.Path(std::to_string(i) + "/b.kvskn")));
+        EXPECT_EQ(std::filesystem::exists(path), !files[i].removed) << files[i].name;
+        // The save itself leaves nothing but its target beside that file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path(std::to_string(i))),
+                                std::filesystem::directory_iterator()),
+                  files[i].removed ? 1 : 2);
+    }
 }
 
 TEST(SaveSkinFile, WriteErrorKeepsTheOldFile) {
