@@ -94,14 +94,6 @@ private:
     std::list<std::vector<uint8_t>> m_pictures;
 };
 
-std::vector<uint8_t> NewSkinFile() {
-    SkinDocument skin;
-    SignHeader(skin.header);
-    std::vector<uint8_t> file;
-    EXPECT_TRUE(skin.SaveToBytes(file));
-    return file;
-}
-
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     EXPECT_TRUE(ReadWholeFile(path, bytes)) << path;

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "document/skin_document.h"
+#include "document/skin_file.h"
+
 namespace kv::document::testing {
 
 inline uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
@@ -95,6 +98,15 @@ inline std::vector<uint8_t> Pack(Unpacked u, bool keepBlobSize = false) {
     file.resize(656 + length);
     EXPECT_EQ(compress(file.data() + 656, &length, u.blob.data(), u.blob.size()), Z_OK);
     file.resize(656 + length);
+    return file;
+}
+
+// A new skin, signed, as the editor saves it.
+inline std::vector<uint8_t> NewSkinFile() {
+    SkinDocument skin;
+    SignHeader(skin.header);
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(skin.SaveToBytes(file));
     return file;
 }
 

@@ -60,14 +60,6 @@ protected:
     TempFolder m_folder;
 };
 
-std::vector<uint8_t> NewSkin() {
-    SkinDocument skin;
-    SignHeader(skin.header);
-    std::vector<uint8_t> file;
-    EXPECT_TRUE(skin.SaveToBytes(file));
-    return file;
-}
-
 int Lines(const std::string& text) {
     int n = 0;
     for (char c : text) n += c == '\n';
@@ -136,7 +128,7 @@ TEST_F(Tools, EveryToolReachesTheSameVerdict) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> bytes = NewSkin();
+        std::vector<uint8_t> bytes = NewSkinFile();
         c.change(bytes);
         const std::string path = Put("case.kvskn", bytes);
         const std::string status = m_folder.Path("file.png");
@@ -167,7 +159,7 @@ TEST_F(Tools, EveryToolReachesTheSameVerdict) {
 // A small file whose body inflates to 250 MB, just under the limit: the layouts of a new skin
 // followed by zeros.
 std::vector<uint8_t> InflateBomb(uint64_t inflatedSize) {
-    Unpacked u = Unpack(NewSkin());
+    Unpacked u = Unpack(NewSkinFile());
     const uint64_t padding = inflatedSize - u.blob.size();
     PutU32(u.header, 12, static_cast<uint32_t>(inflatedSize));
     std::vector<uint8_t> file = u.header;
