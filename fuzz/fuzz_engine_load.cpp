@@ -47,10 +47,23 @@ void LoadAsFile(std::span<const uint8_t> file) {
     EngineResources::Get().SetLoadedFromFile(0);
 }
 
+// The host's size override holds every text at one size, so measuring reuses the glyphs
+// already rendered instead of rasterising each input's random sizes (the paint target keeps the
+// record sizes).
+CInputSkinImpl& Engine() {
+    static CInputSkinImpl& engine = []() -> CInputSkinImpl& {
+        SkinSettings settings{};
+        settings.fontSizeOverride = 12;
+        GetInputSkin().Initialize(nullptr, &settings);
+        return GetInputSkin();
+    }();
+    return engine;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CInputSkinImpl& engine = GetInputSkin();
+    CInputSkinImpl& engine = Engine();
     if (size >= 2) {
         kv::fuzz::BytesScheme scheme(data, size);
         const uint32_t count = data[0] | data[1] << 8;
