@@ -9,12 +9,12 @@
 
 #include "document/skin_document.h"
 #include "document/skin_file.h"
-#include "engine/document_link.h"
 #include "engine/engine_resources.h"
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
 #include "heavy_skin.h"
 #include "ratio.h"
+#include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
 
 namespace {
@@ -46,8 +46,7 @@ Canvas& CanvasFor(SkinDocument& doc) {
     auto& canvas = &doc == &Heavy() ? forHeavy : forDefault;
     if (!canvas) {
         canvas = std::make_unique<Canvas>();
-        kv::engine::ConnectToEngine(doc);
-        doc.reuseLastBlob = false;
+        kv::scenes::ConnectToEngine(doc);
         doc.BuildSkinBlob(0);
         kv::gfx::Surface probe(1024, 2048);
         canvas->content = kv::scenes::DrawPreviewSheet(
@@ -60,11 +59,10 @@ Canvas& CanvasFor(SkinDocument& doc) {
 
 void EditThenPreview(benchmark::State& state, SkinDocument& doc, bool cold) {
     Canvas& canvas = CanvasFor(doc);
-    kv::engine::ConnectToEngine(doc);
+    kv::scenes::ConnectToEngine(doc);
     kv::engine::CInputSkinImpl& engine = kv::engine::GetInputSkin();
     for (auto _ : state) {
         if (cold) kv::engine::EngineResources::Get().ClearDecodeCache();
-        doc.reuseLastBlob = false;
         doc.BuildSkinBlob(0);
         const Size content = kv::scenes::DrawPreviewSheet(doc, engine, kv::scenes::SheetRequest{},
                                                           canvas.target, canvas.composition);

@@ -32,7 +32,6 @@ std::vector<uint8_t> MakePng(int width, int height, uint32_t seed) {
 
 HeavySkin::HeavySkin() {
     using kv::document::ImageRecord;
-    m_pictures.reserve(64);
     kv::document::SignHeader(skin.header);
     for (int slot = 9; slot <= 14; ++slot) Attach(slot, MakePng(800, 600, slot));
     Attach(25, MakePng(24, 20, 25));
@@ -55,10 +54,8 @@ HeavySkin::HeavySkin() {
 }
 
 void HeavySkin::Attach(int slot, std::vector<uint8_t> bytes) {
-    m_pictures.push_back(std::move(bytes));
     skin.slotIncluded[slot] = true;
-    skin.SetSlotData(slot, m_pictures.back().data(),
-                     static_cast<uint32_t>(m_pictures.back().size()));
+    skin.SetSlotBytes(slot, bytes);
 }
 
 }  // namespace kv::bench

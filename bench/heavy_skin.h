@@ -10,10 +10,6 @@
 namespace kv::bench {
 
 class HeavySkin {
-    // Slots point into these buffers: reserved up front so they never move, and declared
-    // before the skin so they outlive it.
-    std::vector<std::vector<uint8_t>> m_pictures;
-
 public:
     HeavySkin();
     HeavySkin(const HeavySkin&) = delete;

@@ -282,14 +282,20 @@ void ListPictures(const ImageSlot* slots, const bool* included, PictureList& lis
 
 }  // namespace
 
-int SkinDocument::BuildSkinBlob(int windowMode) {
-    if (reuseLastBlob && m_lastBlob) {
-        // The count the blob was built with: after an open the header holds the file's count,
-        // which does not describe this blob.
-        return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), m_lastBlobCount) : 1;
-    }
+int SkinDocument::ResendLastBlob(int windowMode) {
+    if (!m_lastBlob) return BuildSkinBlob(windowMode);
+    return SendBlob(windowMode);
+}
 
-    const bool toolboxImage = imageSlots[25].HoldsData();
+int SkinDocument::SendBlob(int windowMode) {
+    // The count the blob was built with: after an open the header holds the file's count,
+    // which does not describe this blob.
+    return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), m_lastBlobCount) : 1;
+}
+
+int SkinDocument::BuildSkinBlob(int windowMode) {
+    ++m_blobBuilds;
+    const bool toolboxImage = m_imageSlots[25].HoldsData();
     slotIncluded[18] = false;
     PrepareSingleWindow(horizontalWindow, splitLineEnabled[0], toolboxShown[0], toolboxImage,
                         slotIncluded, 26);
@@ -318,7 +324,7 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     // Kept in locals: the copies below write through byte pointers, which would otherwise make
     // the compiler reload every document field after each copy.
     PictureList pictures;
-    ListPictures(imageSlots, slotIncluded, pictures);
+    ListPictures(m_imageSlots, slotIncluded, pictures);
     const int pictureCount = pictures.count;
     const uint64_t pictureBytes = pictures.bytes;
     // A skin image past 4 GiB cannot be described by the directory; build it without pictures,
@@ -384,7 +390,7 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
         }
     }
 
-    return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), directory.count) : 1;
+    return SendBlob(windowMode);
 }
 
 }  // namespace kv::document

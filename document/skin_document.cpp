@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "document/default_images.h"
+#include "document/skin_file.h"
 #include "document/text.h"
+#include "platform/file_read.h"
 
 namespace kv::document {
 
@@ -16,195 +17,7 @@ bool ValidSlot(int slot) {
     return slot >= 0 && slot < kSlotCount;
 }
 
-void SetTextArea(TextAreaRecord& r, uint16_t top, uint16_t bottom, uint16_t left, uint16_t right,
-                 std::u16string_view latinFace, uint32_t colour) {
-    r.topReserve = top;
-    r.bottomReserve = bottom;
-    r.leftReserve = left;
-    r.rightReserve = right;
-    SetFixedText(r.chineseFontFace, u"宋体");
-    SetFixedText(r.latinFontFace, latinFace);
-    r.chineseFontSize = 16;
-    r.latinFontSize = 16;
-    r.bold = 0;
-    r.textColour = colour;
-}
-
-void SetButton(ButtonRecord& b, uint32_t anchor, int16_t x, int16_t y, uint16_t length,
-               uint16_t width, int32_t slot) {
-    b.placement = {anchor, x, y, length, width};
-    b.imageSlot = slot;
-    b.arrowColour = 0;
-    SetFixedText(b.tipText, u"帮助");
-}
-
-void SetMultiState(MultiStateButtonRecord& b, int16_t x, int16_t y,
-                   std::initializer_list<int> slots) {
-    b.placement = {0, x, y, 22, 22};
-    int i = 0;
-    for (int s : slots) b.imageSlot[i++] = s;
-    b.imageCount = static_cast<uint32_t>(slots.size());
-    SetFixedText(b.tipText, u"帮助");
-}
-
-void SetStretch(NineGrid& g) {
-    g = {0, 4, 7, 4, 4};
-}
-
-void DefaultSingleWindow(SingleWindowLayout& w, bool vertical) {
-    w.header.textAnchorX = 0;
-    w.header.textAnchorY = 5;
-    SetStretch(w.header.background);
-    w.header.caretColour = 0xFFE8863E;
-    w.header.focusedCandidateColour = 0xFF1434DE;
-    w.header.hintColour = 0xFFBEBEBE;
-    w.header.backgroundSlot = vertical ? 10 : 9;
-    SetTextArea(w.composition, 9, 5, 11, 70, u"Arial", 0xFFC76B1A);
-    if (vertical) {
-        SetTextArea(w.candidates, 8, 25, 11, 50, u"宋体", 0xFFE47A1C);
-        SetButton(w.rightButton, 6, 26, 22, 6, 10, 16);
-        SetButton(w.leftButton, 6, 12, 22, 6, 10, 17);
-    } else {
-        SetTextArea(w.candidates, 8, 12, 11, 35, u"宋体", 0xFFE47A1C);
-        SetButton(w.rightButton, 8, 17, 25, 6, 10, 16);
-        SetButton(w.leftButton, 8, 31, 25, 6, 10, 17);
-    }
-    w.splitLine.lineColour = 0xFFF8ECDB;
-    w.toolbox.placement.anchor = 2;
-
-    const ChildEntry base[4] = {
-        {3, kTypeCompositionText, 0, kTextAreaSize},
-        {4, kTypeCandidateList, 156, kTextAreaSize},
-        {0, kTypePageButton, 312, kButtonSize},
-        {1, kTypePageButton, 396, kButtonSize},
-    };
-    std::copy(std::begin(base), std::end(base), w.baseChildren);
-    w.baseChildCount = 4;
-    w.baseDataSize = 480;
-    std::copy(std::begin(base), std::end(base), w.children);
-    w.header.childCount = 4;
-    w.childDataSize = 480;
-}
-
-void DefaultSplitWindow(SplitWindowLayout& w, bool vertical) {
-    w.header.textAnchorX = 0;
-    w.header.textAnchorY = 5;
-    SetStretch(w.header.compositionBackground);
-    SetStretch(w.header.candidateBackground);
-    w.header.caretColour = 0xFFE8863E;
-    w.header.compositionBackgroundSlot = vertical ? 13 : 11;
-    w.header.focusedCandidateColour = 0xFF1434DE;
-    w.header.hintColour = 0xFFBEBEBE;
-    w.header.candidateBackgroundSlot = vertical ? 14 : 12;
-    SetTextArea(w.composition, 9, 10, 11, 120, u"Arial", 0xFFC76B1A);
-    w.toolbox.placement = {2, 55, 12, 10, 10};
-    if (vertical) {
-        SetTextArea(w.candidates, 7, 25, 11, 70, u"宋体", 0xFFE47A1C);
-        SetButton(w.rightButton, 6, 26, 22, 6, 10, 16);
-        SetButton(w.leftButton, 6, 12, 22, 6, 10, 17);
-    } else {
-        SetTextArea(w.candidates, 7, 12, 11, 30, u"宋体", 0xFFE47A1C);
-        SetButton(w.rightButton, 2, 16, 11, 6, 10, 16);
-        SetButton(w.leftButton, 2, 30, 11, 6, 10, 17);
-    }
-    w.baseChildren[0] = {12, kTypeCompositionText, 0, kTextAreaSize};
-    w.baseChildCountA = 1;
-    w.baseChildCountB = 0;
-    w.baseDataSize = kTextAreaSize;
-    w.children[0] = w.baseChildren[0];
-    w.header.compositionChildCount = 1;
-    w.header.candidateChildCount = 0;
-    w.childDataSize = kTextAreaSize;
-}
-
-void DefaultStatusBar(StatusBarLayout& s) {
-    s.header.sizeMode = 0;
-    s.header.topMargin = 0;
-    s.header.bottomMargin = 0;
-    s.header.leftMargin = 35;
-    s.header.rightMargin = 4;
-    s.header.width = 128;
-    s.header.height = 27;
-    s.header.backgroundSlot = 61;
-    SetMultiState(s.imeMode, 32, 2, {62, 63, 64});
-    SetMultiState(s.fullWidth, 55, 2, {65, 66});
-    SetMultiState(s.punctuation, 78, 2, {67, 68});
-    SetButton(s.softKeyboard, 0, 71, 0, 22, 24, 69);
-    SetMultiState(s.account, 32, 2, {71, 70});
-    SetButton(s.skinPanel, 0, 101, 2, 22, 22, 72);
-    SetButton(s.symbolPanel, 0, 101, 2, 22, 22, 73);
-    SetButton(s.search, 0, 101, 2, 22, 22, 74);
-    SetMultiState(s.pinyinScheme, 32, 2, {75, 76});
-    SetMultiState(s.simplifiedTraditional, 32, 2, {77, 78});
-    SetButton(s.settings, 0, 101, 2, 22, 22, 79);
-
-    uint32_t offset = 0;
-    for (int id = 38; id <= 48; ++id) {
-        const uint16_t type = s.MultiState(id) ? kTypeMultiStateButton : kTypeSingleButton;
-        const uint32_t size = RecordSizeOfType(type);
-        s.baseChildren[id - 38] = {static_cast<uint16_t>(id), type, offset, size};
-        s.children[id - 38] = s.baseChildren[id - 38];
-        offset += size;
-    }
-    s.baseDataSize = offset;
-    s.childDataSize = offset;
-    s.header.childCount = 11;
-}
-
 }  // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Status bar records by id.
-
-MultiStateButtonRecord* StatusBarLayout::MultiState(int id) {
-    return const_cast<MultiStateButtonRecord*>(std::as_const(*this).MultiState(id));
-}
-const MultiStateButtonRecord* StatusBarLayout::MultiState(int id) const {
-    switch (id) {
-        case 38:
-            return &imeMode;
-        case 39:
-            return &fullWidth;
-        case 40:
-            return &punctuation;
-        case 42:
-            return &account;
-        case 46:
-            return &pinyinScheme;
-        case 47:
-            return &simplifiedTraditional;
-        default:
-            return nullptr;
-    }
-}
-ButtonRecord* StatusBarLayout::Single(int id) {
-    return const_cast<ButtonRecord*>(std::as_const(*this).Single(id));
-}
-const ButtonRecord* StatusBarLayout::Single(int id) const {
-    switch (id) {
-        case 41:
-            return &softKeyboard;
-        case 43:
-            return &skinPanel;
-        case 44:
-            return &symbolPanel;
-        case 45:
-            return &search;
-        case 48:
-            return &settings;
-        default:
-            return nullptr;
-    }
-}
-Placement* StatusBarLayout::ElementPlacement(int id) {
-    return const_cast<Placement*>(std::as_const(*this).ElementPlacement(id));
-}
-const Placement* StatusBarLayout::ElementPlacement(int id) const {
-    if (const auto* m = MultiState(id)) return &m->placement;
-    if (const auto* b = Single(id)) return &b->placement;
-    if (id >= 49 && id <= 53) return &customImages[id - 49].placement;
-    return nullptr;
-}
 
 int StatusElementOfKey(int key) {
     if (key >= 62 && key <= 64) return 38;
@@ -240,24 +53,12 @@ SkinDocument& GetSkinDocument() {
 
 void SkinDocument::ApplyDefaults() {
     openedFromFile = false;
-    std::fill(std::begin(splitLineEnabled), std::end(splitLineEnabled), false);
-    std::fill(std::begin(toolboxShown), std::end(toolboxShown), false);
-
-    horizontalWindow = {};
-    verticalWindow = {};
-    horizontalSplitWindow = {};
-    verticalSplitWindow = {};
-    statusBar = {};
-
-    std::fill(std::begin(statusElementEnabled), std::end(statusElementEnabled), false);
-    for (int id : {38, 39, 40, 48}) statusElementEnabled[id - kFirstStatusElement] = true;
-
     std::fill(std::begin(slotIncluded), std::end(slotIncluded), true);
 
     header = {};
     header.magic = kSkinMagic;
     header.revision = 1;
-    header.formatVersion = 2;
+    header.formatVersion = kSkinFormatVersion;
     header.imagesInBlob = 1;
     header.entryCount = 0;
 
@@ -281,24 +82,21 @@ void SkinDocument::ApplyDefaults() {
 }
 
 void SkinDocument::ApplyLayoutDefaults() {
+    SkinLayouts defaults;
+    ApplyDefaultLayouts(defaults);
+    AdoptLayouts(defaults);
     directory = {};
     auto append = [this](uint16_t index, uint32_t size) {
         directory.entries[directory.count] = {index, 0, directory.dataSize, size};
         ++directory.count;
         directory.dataSize += size;
     };
-    DefaultSingleWindow(horizontalWindow, false);
-    append(0, horizontalWindow.ByteSize());
-    DefaultSingleWindow(verticalWindow, true);
-    append(1, verticalWindow.ByteSize());
-    DefaultSplitWindow(horizontalSplitWindow, false);
-    append(2, horizontalSplitWindow.ByteSize());
-    DefaultSplitWindow(verticalSplitWindow, true);
-    append(3, verticalSplitWindow.ByteSize());
-    cloudImages = {{19, 20, 21, 22}, 23, -1};
-    append(5, kCloudImageSize);
-    DefaultStatusBar(statusBar);
-    append(6, statusBar.ByteSize());
+    append(kLayoutHorizontal, horizontalWindow.ByteSize());
+    append(kLayoutVertical, verticalWindow.ByteSize());
+    append(kLayoutSplitHorizontal, horizontalSplitWindow.ByteSize());
+    append(kLayoutSplitVertical, verticalSplitWindow.ByteSize());
+    append(kLayoutCloudImages, kCloudImageSize);
+    append(kLayoutStatusBar, statusBar.ByteSize());
 }
 
 void SkinDocument::ResetToNewSkin() {
@@ -311,99 +109,86 @@ void SkinDocument::ResetToNewSkin() {
 // ---------------------------------------------------------------------------------------------
 // Image slots.
 
+void SkinDocument::AssignSlot(int slot, SlotSource source, std::span<const uint8_t> bytes,
+                              std::unique_ptr<uint8_t[]> buffer) {
+    ImageSlot& s = m_imageSlots[slot];
+    const bool empty = bytes.empty();
+    s.data = empty ? nullptr : bytes.data();
+    s.size = static_cast<uint32_t>(bytes.size());
+    s.source = empty ? SlotSource::kEmpty : source;
+    // Set last: the new view may not point into the buffer it replaces.
+    m_slotBuffers[slot] = std::move(buffer);
+}
+
+void SkinDocument::PointSlotAtOpened(int slot, int image) {
+    const DirectoryEntry& e = m_openedEntries[image];
+    // Entries were checked against the data area when the file was read.
+    AssignSlot(slot, SlotSource::kOpenedFile, OpenedData().subspan(e.offset, e.size));
+}
+
 bool SkinDocument::LoadSlotFromFile(int slot, const std::string& path) {
     if (!ValidSlot(slot)) return false;
-    ImageSlot& s = imageSlots[slot];
+    std::vector<uint8_t> bytes;
+    if (platform::ReadRegularFile(path, bytes, UINT32_MAX) != platform::FileReadError::kNone ||
+        bytes.empty())
+        return false;
+    if (!SetSlotBytes(slot, bytes)) return false;
     m_slotPaths[slot] = path;
-    m_slotBuffers[slot].reset();
-    s.data = nullptr;
-    s.size = 0;
-    s.owned = true;
-
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return true;  // the slot stays empty; pages check files before loading
-    const std::streamoff length = in.tellg();
-    if (length <= 0 || static_cast<uint64_t>(length) > UINT32_MAX) return true;
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.get()), length)) return true;
-    m_slotBuffers[slot] = std::move(bytes);
-    s.data = m_slotBuffers[slot].get();
-    s.size = static_cast<uint32_t>(length);
     return true;
 }
 
-bool SkinDocument::SetSlotData(int slot, const uint8_t* bytes, uint32_t size) {
-    if (!ValidSlot(slot)) return false;
-    ImageSlot& s = imageSlots[slot];
-    std::unique_ptr<uint8_t[]> previous = std::move(m_slotBuffers[slot]);
-    const uint8_t* previousEnd = previous ? s.data + s.size : nullptr;
-    s.data = bytes;
-    s.size = bytes ? size : 0;
-    s.owned = false;
+bool SkinDocument::SetSlotBytes(int slot, std::span<const uint8_t> bytes) {
+    if (!ValidSlot(slot) || bytes.size() > UINT32_MAX) return false;
+    std::unique_ptr<uint8_t[]> buffer;
+    if (!bytes.empty()) {
+        buffer = std::make_unique_for_overwrite<uint8_t[]>(bytes.size());
+        std::memcpy(buffer.get(), bytes.data(), bytes.size());
+    }
+    const std::span<const uint8_t> view(buffer.get(), bytes.size());
+    AssignSlot(slot, SlotSource::kOwned, view, std::move(buffer));
     m_slotPaths[slot].clear();
-    // Bytes taken from the slot's own buffer keep that buffer alive.
-    if (previous && bytes >= previous.get() && bytes < previousEnd)
-        m_slotBuffers[slot] = std::move(previous);
     return true;
 }
 
 void SkinDocument::LoadDefaultSlotImage(int slot) {
     if (!ValidSlot(slot)) return;
-    ImageSlot& s = imageSlots[slot];
     m_slotPaths[slot].clear();
-    s.owned = false;
+    // A slot without a built-in picture keeps what it has.
     const auto bytes = DefaultSlotImage(slot);
-    if (!bytes.empty()) {
-        m_slotBuffers[slot].reset();
-        s.data = bytes.data();
-        s.size = static_cast<uint32_t>(bytes.size());
-    }
+    if (!bytes.empty()) AssignSlot(slot, SlotSource::kBuiltin, bytes);
 }
 
 void SkinDocument::ResetSlot(int slot) {
     if (!ValidSlot(slot)) return;
+    m_slotPaths[slot].clear();
     if (openedFromFile) {
-        const DirectoryEntry& e = m_openedDirectory[slot];
-        // Entries were checked against the data area when the file was opened.
-        if (e.size > 0) {
-            SetSlotData(slot, m_openedData.data() + e.offset, e.size);
-        } else {
-            SetSlotData(slot, nullptr, 0);
-        }
+        // A slot the file did not hold becomes empty.
+        PointSlotAtOpened(slot, slot);
         return;
     }
-    ImageSlot& s = imageSlots[slot];
-    m_slotBuffers[slot].reset();
-    s.data = nullptr;
-    s.size = 0;
+    AssignSlot(slot, SlotSource::kEmpty, {});
     LoadDefaultSlotImage(slot);
 }
 
 void SkinDocument::ReleaseOwnedImages() {
-    for (int i = 0; i < kSlotCount; ++i) {
-        m_slotBuffers[i].reset();
-        imageSlots[i].data = nullptr;
-        // A slot without bytes must not claim a size: the serializer copies `size` bytes.
-        imageSlots[i].size = 0;
-    }
+    for (int i = 0; i < kSlotCount; ++i) AssignSlot(i, SlotSource::kEmpty, {});
 }
 
 void SkinDocument::ResetImageTable() {
     for (int i = 0; i < kSlotCount; ++i) {
-        ImageSlot& s = imageSlots[i];
-        m_slotBuffers[i].reset();
-        s.data = nullptr;
-        s.size = 0;
-        s.owned = false;
-        m_slotPaths[i].clear();
+        AssignSlot(i, SlotSource::kEmpty, {});
         LoadDefaultSlotImage(i);
     }
 }
 
+const ImageSlot& SkinDocument::Slot(int slot) const {
+    static const ImageSlot kNone;
+    return ValidSlot(slot) ? m_imageSlots[slot] : kNone;
+}
+
 std::span<const uint8_t> SkinDocument::SlotBytes(int slot) const {
-    if (slot < 0 || slot >= kSlotCount || !imageSlots[slot].HoldsData()) return {};
-    return {imageSlots[slot].data, imageSlots[slot].size};
+    if (!ValidSlot(slot) || !m_imageSlots[slot].HoldsData()) return {};
+    return {m_imageSlots[slot].data, m_imageSlots[slot].size};
 }
 
 std::string SkinDocument::GetSlotPath(int slot) const {

@@ -4,6 +4,7 @@
 // consistent. Plain C++, used from one thread; no operation talks to the user.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,104 +14,31 @@
 #include <string_view>
 #include <vector>
 
+#include "document/layouts.h"
 #include "document/records.h"
 
 namespace kv::document {
 
-// Element ids of the status bar: 38..48 buttons, 49..53 custom pictures, 54 the engine's own.
-inline constexpr int kFirstStatusElement = 38;
-inline constexpr int kStatusElementCount = 17;
+// Where a slot's bytes live. Every buffer a slot can point into is owned by the document (the
+// slot's own buffer, the opened file's data area) or is part of the program, and only the
+// document's operations change a slot, so a slot never outlives its bytes and nothing is freed
+// twice.
+enum class SlotSource : uint8_t {
+    kEmpty,
+    kOwned,       // the slot's own buffer: a picture file read by LoadSlotFromFile, or a copy
+    kBuiltin,     // a built-in default picture
+    kOpenedFile,  // inside the data area of the opened skin file
+};
 
 // One numbered picture: the encoded file bytes (PNG or BMP), never decoded here. The path it
 // was loaded from is GetSlotPath(slot); it lives beside the table so that the serializer's scan
 // of all 102 slots stays within a few cache lines.
 struct ImageSlot {
-    const uint8_t* data = nullptr;  // owned buffer, built-in default, or inside the opened file
-    uint32_t size = 0;              // 0: empty
-    bool owned = false;             // the document allocated data
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;  // 0: empty
+    SlotSource source = SlotSource::kEmpty;
 
     bool HoldsData() const { return data != nullptr && size > 0; }
-};
-
-// One-window layout (blob entries 0 and 1). Every element keeps its record place whether or not
-// it is present.
-struct SingleWindowLayout {
-    WindowHeader header;
-    TextAreaRecord composition;   // id 3
-    TextAreaRecord candidates;    // id 4
-    ButtonRecord rightButton;     // id 0, next page
-    ButtonRecord leftButton;      // id 1, previous page
-    SplitLineRecord splitLine;    // id 2
-    ImageRecord toolbox;          // id 5
-    ImageRecord customImages[5];  // ids 6..10
-    ChildEntry children[11];
-    uint32_t childDataSize;
-    // The always-present children as built by the defaults; every build starts from them.
-    ChildEntry baseChildren[4];
-    uint32_t baseChildCount;
-    uint32_t baseDataSize;
-
-    // Bytes the layout takes in the skin image: header, child directory and child records.
-    uint32_t ByteSize() const {
-        return kWindowHeaderSize + kEntrySize * header.childCount + childDataSize;
-    }
-};
-
-// Split layout (blob entries 2 and 3): composition part (group A) and candidate part (group B).
-struct SplitWindowLayout {
-    SplitWindowHeader header;
-    TextAreaRecord composition;        // id 12
-    TextAreaRecord candidates;         // id 19
-    ImageRecord toolbox;               // id 13
-    ButtonRecord rightButton;          // id 20
-    ButtonRecord leftButton;           // id 21
-    ImageRecord compositionImages[5];  // ids 14..18
-    ImageRecord candidateImages[5];    // ids 22..26
-    ChildEntry children[15];           // A entries, then B entries
-    uint32_t childDataSize;
-    ChildEntry baseChildren[1];
-    uint32_t baseChildCountA;
-    uint32_t baseChildCountB;
-    uint32_t baseDataSize;
-
-    uint32_t ByteSize() const {
-        return kSplitWindowHeaderSize +
-               kEntrySize * (header.compositionChildCount + header.candidateChildCount) +
-               childDataSize;
-    }
-};
-
-// Status bar (blob entry 6).
-struct StatusBarLayout {
-    StatusBarHeader header;
-    MultiStateButtonRecord imeMode;                // 38 "中英文切换"
-    MultiStateButtonRecord fullWidth;              // 39 "全半角"
-    MultiStateButtonRecord punctuation;            // 40 "中英文标点切换"
-    MultiStateButtonRecord account;                // 42 "账户登录"
-    MultiStateButtonRecord simplifiedTraditional;  // 47 "简繁切换"
-    MultiStateButtonRecord pinyinScheme;           // 46 "全拼双拼切换"
-    ButtonRecord softKeyboard;                     // 41 "软键盘"
-    ButtonRecord settings;                         // 48 "设置"
-    ButtonRecord search;                           // 45 "搜索"
-    ButtonRecord skinPanel;                        // 43 "皮肤面板"
-    ButtonRecord symbolPanel;                      // 44 "符号面板"
-    ImageRecord customImages[5];                   // 49..53
-    ChildEntry children[17];
-    uint32_t childDataSize;
-    ChildEntry baseChildren[11];  // ids 38..48 as built by the defaults
-    uint32_t baseDataSize;
-
-    uint32_t ByteSize() const {
-        return kStatusBarHeaderSize + kEntrySize * header.childCount + childDataSize;
-    }
-
-    // Records by element id; null for ids without that kind of record.
-    MultiStateButtonRecord* MultiState(int id);
-    const MultiStateButtonRecord* MultiState(int id) const;
-    ButtonRecord* Single(int id);
-    const ButtonRecord* Single(int id) const;
-    Placement* ElementPlacement(int id);  // 38..53
-    const Placement* ElementPlacement(int id) const;
 };
 
 struct FontChoice {
@@ -156,7 +84,6 @@ public:
     SkinDocument& operator=(const SkinDocument&) = delete;
 
     // ---- the skin, edited in place ----
-    ImageSlot imageSlots[kSlotCount];
     SingleWindowLayout horizontalWindow;
     SingleWindowLayout verticalWindow;
     SplitWindowLayout horizontalSplitWindow;
@@ -167,7 +94,6 @@ public:
     FontChoice fontChoices[5];        // the font page's remembered choices; not saved
     InitialColour initialColours[4];  // colours as created or opened; not saved
     BlobDirectory directory;
-    bool reuseLastBlob = false;
     bool slotIncluded[kSlotCount];
     bool statusElementEnabled[kStatusElementCount];  // ids 38..54
     bool splitLineEnabled[2];                        // horizontal, vertical one-window layout
@@ -179,13 +105,18 @@ public:
     void ApplyDefaults();  // touches no image slot
     // New and Open: defaults, default pictures, then a blob for window mode 0.
     void ResetToNewSkin();
+    // Reads the whole picture file (a regular file) and only then replaces the slot by it, with
+    // its path. False, and the slot untouched, when the file cannot be read or is empty.
     bool LoadSlotFromFile(int slot, const std::string& path);
-    bool SetSlotData(int slot, const uint8_t* bytes, uint32_t size);
+    // Replaces the slot by a copy of bytes (no path); empty bytes empty the slot.
+    bool SetSlotBytes(int slot, std::span<const uint8_t> bytes);
     void ResetSlot(int slot);
     void LoadDefaultSlotImage(int slot);
     void ReleaseOwnedImages();
     void ResetImageTable();
     std::string GetSlotPath(int slot) const;  // the slot's sourcePath
+    // A slot for reading; an index out of range gives an empty slot.
+    const ImageSlot& Slot(int slot) const;
     // The slot's encoded bytes; empty for an empty slot or an index out of range.
     std::span<const uint8_t> SlotBytes(int slot) const;
 
@@ -200,11 +131,16 @@ public:
     bool IsStatusElementEnabled(int elementId) const;
 
     // ---- skin image ----
-    // Builds the skin image (or re-sends the last one while reuseLastBlob is set) and hands it
-    // to the engine hook. Returns the hook's answer; without a hook, 1 when a blob exists.
+    // Builds the skin image and hands it to the engine hook. Returns the hook's answer; without a
+    // hook, 1 when a blob exists.
     int BuildSkinBlob(int windowMode);
+    // Hands the last skin image to the engine hook again with another window mode, without
+    // rebuilding it (builds one when there is none yet).
+    int ResendLastBlob(int windowMode);
     void SetEngineLoadHook(EngineLoadHook hook) { m_engineLoad = std::move(hook); }
     std::span<const uint8_t> LastBlob() const { return {m_lastBlob.get(), m_lastBlobSize}; }
+    // How many skin images BuildSkinBlob has built (re-sends do not count).
+    uint64_t BlobBuilds() const { return m_blobBuilds; }
 
     // ---- skin file ----
     // Builds the blob and writes header + zlib body. The file is replaced atomically: on any
@@ -215,25 +151,43 @@ public:
     // otherwise returns false and changes nothing.
     bool OpenSkinFile(const std::string& path);
     bool OpenFromBytes(std::span<const uint8_t> file);
+    // The same for a file ReadSkinFile has already read and checked; its buffers are taken over.
+    bool OpenFromImage(SkinFileImage&& image);
 
     // The data area of the last opened file and its directory, indexed by entry index.
-    std::span<const uint8_t> OpenedData() const { return m_openedData; }
-    const DirectoryEntry& OpenedEntry(int index) const { return m_openedDirectory[index]; }
+    std::span<const uint8_t> OpenedData() const {
+        return std::span<const uint8_t>(m_openedData).subspan(m_openedDataOffset);
+    }
+    const DirectoryEntry& OpenedEntry(int index) const { return m_openedEntries[index]; }
 
 private:
     void ApplyLayoutDefaults();
     void UpdateStatusInclusion();
-    bool FillFromImage(SkinFileImage&& image);
+    void FillFromImage(SkinFileImage&& image);
+    void AdoptLayouts(const SkinLayouts& layouts);
+    void IncludeOpenedElements();
+    void PointSlotsAtOpenedFile(std::span<const int32_t, 5> verticalSharedImage);
+    void RememberOpenedFonts();
+    // The one place a slot changes: its view, its source and the buffer it owns (if any).
+    void AssignSlot(int slot, SlotSource source, std::span<const uint8_t> bytes,
+                    std::unique_ptr<uint8_t[]> buffer = nullptr);
+    // Points slot at the opened file's image with directory index `image` (empty when absent).
+    void PointSlotAtOpened(int slot, int image);
+    int SendBlob(int windowMode);
+
+    ImageSlot m_imageSlots[kSlotCount];
 
     EngineLoadHook m_engineLoad;
     std::unique_ptr<uint8_t[]> m_lastBlob;
     uint32_t m_lastBlobSize = 0;
     uint16_t m_lastBlobCount = 0;
     size_t m_lastBlobCapacity = 0;
+    uint64_t m_blobBuilds = 0;
     std::string m_slotPaths[kSlotCount];                   // sourcePath of each slot
     std::unique_ptr<uint8_t[]> m_slotBuffers[kSlotCount];  // backing store of owned slots
-    std::vector<uint8_t> m_openedData;
-    DirectoryEntry m_openedDirectory[kSlotCount] = {};
+    std::vector<uint8_t> m_openedData;                     // the opened file's whole skin image
+    size_t m_openedDataOffset = 0;                         // where its data area starts
+    std::array<DirectoryEntry, kSlotCount> m_openedEntries{};
 };
 
 // The process-wide skin, created with the defaults on first use.

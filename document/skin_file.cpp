@@ -1,8 +1,11 @@
 #include "document/skin_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
@@ -15,9 +18,10 @@
 #include <memory>
 #include <random>
 
-#include "document/byte_reader.h"
 #include "document/skin_document.h"
 #include "document/text.h"
+#include "platform/byte_reader.h"
+#include "platform/file_read.h"
 
 namespace kv::document {
 
@@ -38,7 +42,6 @@ std::string_view AsciiField(const char* field, size_t size) {
 // Deflate cannot expand data more than about 1032 times; a larger claimed size is a lie and
 // must not decide an allocation.
 constexpr uint64_t kMaxInflateRatio = 1032;
-constexpr uint64_t kMaxBlobSize = 256ull << 20;
 
 }  // namespace
 
@@ -91,33 +94,46 @@ void SignHeader(SkinFileHeader& h) {
 
 namespace {
 
-SkinFileError CheckHeader(std::span<const uint8_t> file, SkinFileHeader& header) {
+// A skin file is never much larger than the image it inflates to.
+constexpr uint64_t kMaxSkinFileSize = kSkinFileHeaderSize + kMaxSkinImageSize + (1u << 20);
+
+SkinFileError CheckHeader(std::span<const uint8_t> file, SkinFileUse use, SkinFileHeader& header) {
     if (file.size() <= kSkinFileHeaderSize) return SkinFileError::kTooShort;
     std::memcpy(&header, file.data(), kSkinFileHeaderSize);
-    if (!VerifySkinSignature(header)) return SkinFileError::kBadSignature;
+    const bool edit = use == SkinFileUse::kEdit;
+    if (edit && !VerifySkinSignature(header)) return SkinFileError::kBadSignature;
     if (header.magic != kSkinMagic) return SkinFileError::kBadMagic;
-    if (header.formatVersion < 2) return SkinFileError::kBadVersion;
+    if (edit && header.formatVersion < kSkinFormatVersion) return SkinFileError::kBadVersion;
+    if (header.formatVersion > kSkinFormatVersion) return SkinFileError::kNewerVersion;
     return SkinFileError::kNone;
+}
+
+SkinFileError FromReadError(platform::FileReadError e) {
+    switch (e) {
+        case platform::FileReadError::kNone:
+            return SkinFileError::kNone;
+        case platform::FileReadError::kNotRegular:
+            return SkinFileError::kNotAFile;
+        case platform::FileReadError::kTooLarge:
+            return SkinFileError::kBadBody;
+        default:
+            return SkinFileError::kUnreadable;
+    }
 }
 
 }  // namespace
 
 bool CanEditSkinBytes(std::span<const uint8_t> file) {
     SkinFileHeader header;
-    return CheckHeader(file, header) == SkinFileError::kNone;
+    return CheckHeader(file, SkinFileUse::kEdit, header) == SkinFileError::kNone;
 }
 
 bool CanEditSkinFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff length = in.tellg();
-    if (length <= static_cast<std::streamoff>(kSkinFileHeaderSize)) return false;
     // The header is all the test needs; one byte more tells the length check it is there.
-    std::vector<uint8_t> head(kSkinFileHeaderSize + 1);
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
-        return false;
-    return CanEditSkinBytes(head);
+    std::vector<uint8_t> head;
+    return platform::ReadRegularFilePrefix(path, kSkinFileHeaderSize + 1, head) ==
+               platform::FileReadError::kNone &&
+           CanEditSkinBytes(head);
 }
 
 const char* DescribeSkinFileError(SkinFileError error) {
@@ -126,6 +142,8 @@ const char* DescribeSkinFileError(SkinFileError error) {
             return "no error";
         case SkinFileError::kUnreadable:
             return "cannot read the file";
+        case SkinFileError::kNotAFile:
+            return "not a regular file";
         case SkinFileError::kTooShort:
             return "file is too short to be a skin";
         case SkinFileError::kBadSignature:
@@ -134,6 +152,8 @@ const char* DescribeSkinFileError(SkinFileError error) {
             return "not a skin file (wrong magic number)";
         case SkinFileError::kBadVersion:
             return "format version below 2";
+        case SkinFileError::kNewerVersion:
+            return "format version above 2";
         case SkinFileError::kBadBody:
             return "body does not decompress to the recorded size";
         case SkinFileError::kBadDirectory:
@@ -144,14 +164,22 @@ const char* DescribeSkinFileError(SkinFileError error) {
     return "unknown error";
 }
 
-SkinFileError ReadSkinFile(std::span<const uint8_t> file, SkinFileImage& out) {
-    if (const SkinFileError e = CheckHeader(file, out.header); e != SkinFileError::kNone) return e;
+std::span<const uint8_t> SkinFileImage::Entry(int index) const {
+    if (index < 0 || index >= kSlotCount) return {};
+    const DirectoryEntry& e = entries[static_cast<size_t>(index)];
+    return platform::ByteReader(Data()).Slice(e.offset, e.size);
+}
+
+SkinFileError ReadSkinFile(std::span<const uint8_t> file, SkinFileImage& out, SkinFileUse use) {
+    if (const SkinFileError e = CheckHeader(file, use, out.header); e != SkinFileError::kNone)
+        return e;
     const std::span<const uint8_t> body = file.subspan(kSkinFileHeaderSize);
     const uint64_t blobSize = out.header.blobSize;
-    if (blobSize > kMaxBlobSize || blobSize > body.size() * kMaxInflateRatio + 64)
+    if (blobSize > kMaxSkinImageSize || blobSize > body.size() * kMaxInflateRatio + 64)
         return SkinFileError::kBadBody;
 
-    out.blob.resize(static_cast<size_t>(blobSize));
+    // Inflated once, straight into the buffer the document or the engine keeps.
+    out.blob.assign(static_cast<size_t>(blobSize), 0);
     uLongf length = static_cast<uLongf>(blobSize);
     // zlib wants a non-null destination even for an empty one.
     uint8_t empty = 0;
@@ -164,21 +192,71 @@ SkinFileError ReadSkinFile(std::span<const uint8_t> file, SkinFileImage& out) {
     out.directory.resize(static_cast<size_t>(count));
     if (count > 0) std::memcpy(out.directory.data(), out.blob.data(), count * kEntrySize);
     const uint64_t dataSize = blobSize - count * kEntrySize;
+    out.entries = {};
     for (const DirectoryEntry& e : out.directory) {
-        if (e.index >= kSlotCount) continue;  // ignored, like the engine does
-        if (e.size > dataSize || e.offset > dataSize - e.size) return SkinFileError::kBadDirectory;
+        if (e.index >= kSlotCount) continue;  // no such place; skipped by every reader
+        if (!platform::RangeFits(dataSize, e.offset, e.size)) return SkinFileError::kBadDirectory;
+        out.entries[e.index] = e;  // a later entry wins
     }
+    ApplyDefaultLayouts(out.layouts);
+    if (!ReadLayouts(out.entries, out.Data(), out.layouts)) return SkinFileError::kBadLayout;
     return SkinFileError::kNone;
 }
 
+SkinFileError ReadSkinFile(const std::string& path, SkinFileImage& out, SkinFileUse use) {
+    std::vector<uint8_t> bytes;
+    const auto read = platform::ReadRegularFile(path, bytes, kMaxSkinFileSize);
+    if (read != platform::FileReadError::kNone) return FromReadError(read);
+    return ReadSkinFile(bytes, out, use);
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff length = in.tellg();
-    if (length < 0) return false;
-    out.resize(static_cast<size_t>(length));
-    in.seekg(0);
-    return length == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), length));
+    return platform::ReadRegularFile(path, out) == platform::FileReadError::kNone;
+}
+
+namespace {
+
+// A save's temporary file: ".<target name>.<writer's process id>.<8 hex digits>.kvsave-tmp".
+constexpr const char* kTemporarySuffix = ".kvsave-tmp";
+// A save that has not finished after this long has been killed, or its process is gone.
+constexpr time_t kStaleAfterSeconds = 10 * 60;
+
+// The process id in a temporary file's name, or 0 when the name is not one.
+long WriterOf(std::string_view name) {
+    const std::string_view suffix(kTemporarySuffix);
+    if (name.size() <= suffix.size() || name.front() != '.' || !name.ends_with(suffix)) return 0;
+    name.remove_suffix(suffix.size());
+    const size_t random = name.rfind('.');
+    if (random == std::string_view::npos || name.size() - random != 9) return 0;
+    name = name.substr(0, random);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size()) return 0;
+    long pid = 0;
+    for (const char c : name.substr(dot + 1)) {
+        if (c < '0' || c > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    const long self = static_cast<long>(::getpid());
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const long pid = WriterOf(entry->d_name);
+        // A writer that still exists (or may: no permission to ask) may still be writing.
+        if (pid <= 0 || pid == self || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || now - st.st_mtime < kStaleAfterSeconds)
+            continue;
+        ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
 }
 
 namespace {
@@ -215,12 +293,14 @@ bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes
 
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
+    RemoveStaleTemporaryFiles(folder.string());
     std::random_device random;
+    const long pid = static_cast<long>(::getpid());
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%08x%s", pid, random(), kTemporarySuffix);
         std::string name(1, '.');
         name += target.filename().string();
         name += suffix;
@@ -279,17 +359,19 @@ bool SkinDocument::SaveSkinFile(const std::string& path) {
 // only when every step succeeded.
 
 bool SkinDocument::OpenSkinFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    return ReadWholeFile(path, bytes) && OpenFromBytes(bytes);
+    SkinFileImage image;
+    return ReadSkinFile(path, image) == SkinFileError::kNone && OpenFromImage(std::move(image));
 }
 
 bool SkinDocument::OpenFromBytes(std::span<const uint8_t> file) {
     SkinFileImage image;
-    if (ReadSkinFile(file, image) != SkinFileError::kNone) return false;
+    return ReadSkinFile(file, image) == SkinFileError::kNone && OpenFromImage(std::move(image));
+}
 
+bool SkinDocument::OpenFromImage(SkinFileImage&& image) {
     SkinDocument staging;
     staging.ResetToNewSkin();
-    if (!staging.FillFromImage(std::move(image))) return false;
+    staging.FillFromImage(std::move(image));
 
     EngineLoadHook hook = std::move(m_engineLoad);
     *this = std::move(staging);
@@ -297,238 +379,88 @@ bool SkinDocument::OpenFromBytes(std::span<const uint8_t> file) {
     return true;
 }
 
-namespace {
-
-// Reads a layout's records one after another, never past its section.
-class SectionCursor {
-public:
-    SectionCursor(std::span<const uint8_t> section, uint64_t start)
-        : m_reader(section), m_position(start) {}
-    template <typename T>
-    bool Next(T& record) {
-        if (!m_reader.Read(m_position, record)) return false;
-        m_position += sizeof(T);
-        return true;
-    }
-
-private:
-    ByteReader m_reader;
-    uint64_t m_position;
-};
-
-// Custom pictures go to the place their child id names, so a picture whose earlier neighbours
-// were removed keeps its place and its image index. An id outside the group (never written by
-// the editor) takes the first free place.
-class CustomPlaces {
-public:
-    explicit CustomPlaces(int firstId) : m_firstId(firstId) {}
-    int Take(int id) {
-        int place = id - m_firstId;
-        if (place < 0 || place >= 5 || m_taken[place]) {
-            place = 0;
-            while (place < 5 && m_taken[place]) ++place;
-            if (place == 5) return -1;
-        }
-        m_taken[place] = true;
-        return place;
-    }
-
-private:
-    int m_firstId;
-    bool m_taken[5] = {};
-};
-
-bool ReadChildren(const ByteReader& r, uint64_t at, uint32_t count, ChildEntry* children) {
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!r.Read(at + uint64_t{i} * kEntrySize, children[i])) return false;
-    }
-    return true;
+void SkinDocument::FillFromImage(SkinFileImage&& image) {
+    header = image.header;
+    // A split layout the file lacks keeps the new skin's records as the last build left them.
+    SkinLayouts& layouts = image.layouts;
+    if (image.entries[kLayoutSplitHorizontal].size == 0)
+        layouts.horizontalSplitWindow = horizontalSplitWindow;
+    if (image.entries[kLayoutSplitVertical].size == 0)
+        layouts.verticalSplitWindow = verticalSplitWindow;
+    AdoptLayouts(layouts);
+    // The data area stays where it was inflated; slots point into it.
+    m_openedEntries = image.entries;
+    m_openedDataOffset = image.DataOffset();
+    m_openedData = std::move(image.blob);
+    IncludeOpenedElements();
+    PointSlotsAtOpenedFile(image.layouts.verticalSharedImage);
+    RememberOpenedFonts();
+    openedFromFile = true;
 }
 
-}  // namespace
+void SkinDocument::AdoptLayouts(const SkinLayouts& l) {
+    horizontalWindow = l.horizontalWindow;
+    verticalWindow = l.verticalWindow;
+    horizontalSplitWindow = l.horizontalSplitWindow;
+    verticalSplitWindow = l.verticalSplitWindow;
+    statusBar = l.statusBar;
+    cloudImages = l.cloudImages;
+    std::copy(std::begin(l.splitLineEnabled), std::end(l.splitLineEnabled), splitLineEnabled);
+    std::copy(std::begin(l.toolboxShown), std::end(l.toolboxShown), toolboxShown);
+    std::copy(std::begin(l.statusElementEnabled), std::end(l.statusElementEnabled),
+              statusElementEnabled);
+}
 
-bool SkinDocument::FillFromImage(SkinFileImage&& image) {
-    const uint32_t count = static_cast<uint32_t>(image.directory.size());
-    // The data area is what follows the directory; keep it without a second copy.
-    m_openedData = std::move(image.blob);
-    m_openedData.erase(m_openedData.begin(), m_openedData.begin() + count * kEntrySize);
-    for (auto& e : m_openedDirectory) e = {};
-    for (const DirectoryEntry& e : image.directory) {
-        if (e.index < kSlotCount) m_openedDirectory[e.index] = e;  // later entries win
+void SkinDocument::IncludeOpenedElements() {
+    for (int id = 38; id <= 48; ++id) {
+        if (!statusElementEnabled[id - kFirstStatusElement]) continue;
+        for (int slot : StatusElementSlots(id)) slotIncluded[slot] = true;
     }
-    header = image.header;
-
-    auto present = [this](int index) { return m_openedDirectory[index].size > 0; };
-    auto section = [this](int index) {
-        const DirectoryEntry& e = m_openedDirectory[index];
-        return std::span<const uint8_t>(m_openedData).subspan(e.offset, e.size);
-    };
-    auto pointSlot = [this](int slot, int fileIndex) {
-        const DirectoryEntry& e = m_openedDirectory[fileIndex];
-        SetSlotData(slot, m_openedData.data() + e.offset, e.size);
-    };
-
-    // One-window layouts: the four fixed records, then split line, toolbox and custom images
-    // as the child directory names them.
-    auto readSingle = [&](int index, SingleWindowLayout& l, bool& splitLine, bool& toolbox,
-                          bool(&placed)[5]) -> int {
-        const std::span<const uint8_t> bytes = section(index);
-        const ByteReader r(bytes);
-        if (!r.Read(0, l.header)) return -1;
-        const uint32_t children = l.header.childCount;
-        if (children < 4 || children > 11) return -1;
-        if (!ReadChildren(r, kWindowHeaderSize, children, l.children)) return -1;
-        SectionCursor c(bytes, kWindowHeaderSize + uint64_t{children} * kEntrySize);
-        if (!c.Next(l.composition) || !c.Next(l.candidates) || !c.Next(l.rightButton) ||
-            !c.Next(l.leftButton))
-            return -1;
-        uint32_t next = 4;
-        splitLine = next < children && l.children[next].id == 2;
-        if (splitLine) {
-            if (!c.Next(l.splitLine)) return -1;
-            ++next;
-        }
-        toolbox = next < children && l.children[next].id == 5;
-        if (toolbox) {
-            if (!c.Next(l.toolbox)) return -1;
-            ++next;
-        }
-        if (children - next > 5) return -1;
-        CustomPlaces places(6);
-        for (uint32_t j = next; j < children; ++j) {
-            const int place = places.Take(l.children[j].id);
-            if (place < 0 || !c.Next(l.customImages[place])) return -1;
-            placed[place] = true;
-        }
-        return 0;
-    };
-
-    if (!present(0) || !present(1) || !present(6)) return false;
-
-    bool horizontalPlaced[5] = {};
-    if (readSingle(0, horizontalWindow, splitLineEnabled[0], toolboxShown[0], horizontalPlaced) < 0)
-        return false;
-    for (int i = 0; i < 5; ++i) {
-        if (horizontalPlaced[i]) horizontalWindow.customImages[i].imageSlot = 26 + i;
-    }
-
-    bool verticalPlaced[5] = {};
-    if (readSingle(1, verticalWindow, splitLineEnabled[1], toolboxShown[2], verticalPlaced) < 0)
-        return false;
-    for (int i = 0; i < 5; ++i) {
-        if (!verticalPlaced[i]) continue;
-        ImageRecord& r = verticalWindow.customImages[i];
-        const int stored = r.imageSlot;
-        if (stored >= 26 && stored <= 30) {
-            // Written when the vertical window shared the horizontal one's custom pictures.
-            r = horizontalWindow.customImages[i];
-            if (present(stored)) pointSlot(stored + 5, stored);
-        }
-        r.imageSlot = 31 + i;
-    }
-
-    auto readSplit = [&](int index, SplitWindowLayout& l, bool& toolbox, int firstA,
-                         int firstB) -> bool {
-        const std::span<const uint8_t> bytes = section(index);
-        const ByteReader r(bytes);
-        if (!r.Read(0, l.header)) return false;
-        const uint32_t a = l.header.compositionChildCount;
-        const uint32_t b = l.header.candidateChildCount;
-        if (a < 1 || a > 7 || b < 3 || b > 8) return false;
-        if (!ReadChildren(r, kSplitWindowHeaderSize, a + b, l.children)) return false;
-        SectionCursor c(bytes, kSplitWindowHeaderSize + uint64_t{a + b} * kEntrySize);
-        if (!c.Next(l.composition)) return false;
-        uint32_t next = 1;
-        toolbox = a >= 2 && l.children[1].id == 13;
-        if (toolbox) {
-            if (!c.Next(l.toolbox)) return false;
-            ++next;
-        }
-        if (a - next > 5) return false;
-        CustomPlaces placesA(14);
-        for (uint32_t j = next; j < a; ++j) {
-            const int place = placesA.Take(l.children[j].id);
-            if (place < 0 || !c.Next(l.compositionImages[place])) return false;
-            l.compositionImages[place].imageSlot = firstA + place;
-        }
-        if (!c.Next(l.candidates) || !c.Next(l.rightButton) || !c.Next(l.leftButton)) return false;
-        CustomPlaces placesB(22);
-        for (uint32_t j = a + 3; j < a + b; ++j) {
-            const int place = placesB.Take(l.children[j].id);
-            if (place < 0 || !c.Next(l.candidateImages[place])) return false;
-            l.candidateImages[place].imageSlot = firstB + place;
-        }
-        return true;
-    };
-    if (present(2) && !readSplit(2, horizontalSplitWindow, toolboxShown[1], 36, 41)) return false;
-    if (present(3) && !readSplit(3, verticalSplitWindow, toolboxShown[3], 46, 51)) return false;
-
-    // Status bar: element records for ids 38..48 in directory order, then the custom pictures.
-    {
-        std::fill(std::begin(statusElementEnabled), std::end(statusElementEnabled), false);
-        const std::span<const uint8_t> bytes = section(6);
-        const ByteReader r(bytes);
-        if (!r.Read(0, statusBar.header)) return false;
-        const uint32_t children = statusBar.header.childCount;
-        if (children > 17) return false;
-        if (!ReadChildren(r, kStatusBarHeaderSize, children, statusBar.children)) return false;
-        SectionCursor c(bytes, kStatusBarHeaderSize + uint64_t{children} * kEntrySize);
-        int customIds[17];
-        uint32_t customs = 0;
-        for (uint32_t i = 0; i < children; ++i) {
-            const int id = statusBar.children[i].id;
-            if (auto* m = statusBar.MultiState(id)) {
-                if (!c.Next(*m)) return false;
-            } else if (auto* s = statusBar.Single(id)) {
-                if (!c.Next(*s)) return false;
-            } else {
-                customIds[customs++] = id;  // no element bytes; custom pictures come last
-                continue;
-            }
-            statusElementEnabled[id - kFirstStatusElement] = true;
-        }
-        if (customs > 5) return false;
-        CustomPlaces places(49);
-        for (uint32_t k = 0; k < customs; ++k) {
-            const int place = places.Take(customIds[k]);
-            if (place < 0 || !c.Next(statusBar.customImages[place])) return false;
-        }
-        for (int id = 38; id <= 48; ++id) {
-            if (!statusElementEnabled[id - kFirstStatusElement]) continue;
-            for (int slot : StatusElementSlots(id)) slotIncluded[slot] = true;
-        }
-    }
-
-    if (present(5)) {
-        const ByteReader r(section(5));
-        if (!r.Read(0, cloudImages)) return false;
-    }
-
-    // Custom pictures read from the file take part in the next build: the new-skin build above
+    // Custom pictures read from the file take part in the next build: the new-skin build
     // switched their slots off, and only the pages would switch them on again.
-    auto includeCustoms = [this](const ImageRecord* records, int firstSlot) {
-        for (int i = 0; i < 5; ++i) {
-            if (records[i].placement.length != 0 && records[i].placement.width != 0)
-                slotIncluded[firstSlot + i] = true;
-        }
+    const struct {
+        const ImageRecord* records;
+        CustomImageGroup group;
+    } groups[] = {
+        {horizontalWindow.customImages, kHorizontalCustomImages},
+        {verticalWindow.customImages, kVerticalCustomImages},
+        {horizontalSplitWindow.compositionImages, kHorizontalSplitCompositionImages},
+        {horizontalSplitWindow.candidateImages, kHorizontalSplitCandidateImages},
+        {verticalSplitWindow.compositionImages, kVerticalSplitCompositionImages},
+        {verticalSplitWindow.candidateImages, kVerticalSplitCandidateImages},
+        {statusBar.customImages, kStatusCustomImages},
     };
-    includeCustoms(horizontalWindow.customImages, 26);
-    includeCustoms(verticalWindow.customImages, 31);
-    includeCustoms(horizontalSplitWindow.compositionImages, 36);
-    includeCustoms(horizontalSplitWindow.candidateImages, 41);
-    includeCustoms(verticalSplitWindow.compositionImages, 46);
-    includeCustoms(verticalSplitWindow.candidateImages, 51);
-    includeCustoms(statusBar.customImages, 81);
-
-    for (int slot = 7; slot < kSlotCount; ++slot) {
-        if (present(slot)) {
-            pointSlot(slot, slot);
-        } else if (slot == 10 && present(9)) {
-            pointSlot(10, 9);
+    for (const auto& g : groups) {
+        for (int i = 0; i < kCustomImagesPerGroup; ++i) {
+            const Placement& p = g.records[i].placement;
+            if (p.length != 0 && p.width != 0) slotIncluded[g.group.firstSlot + i] = true;
         }
-        if (!imageSlots[slot].HoldsData()) LoadDefaultSlotImage(slot);
     }
+}
 
+void SkinDocument::PointSlotsAtOpenedFile(std::span<const int32_t, 5> verticalSharedImage) {
+    // Slots 0..6 name layouts in the directory, never pictures.
+    constexpr int kFirstPictureSlot = 7;
+    // A file without a vertical background shows its horizontal one there.
+    constexpr int kHorizontalBackground = 9;
+    constexpr int kVerticalBackground = 10;
+    // Shared vertical custom pictures first: a picture the file holds for the slot itself wins.
+    for (const int32_t image : verticalSharedImage) {
+        if (image >= 0 && m_openedEntries[image].size > 0) PointSlotAtOpened(image + 5, image);
+    }
+    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
+        if (m_openedEntries[slot].size > 0) {
+            PointSlotAtOpened(slot, slot);
+        } else if (slot == kVerticalBackground && m_openedEntries[kHorizontalBackground].size) {
+            PointSlotAtOpened(slot, kHorizontalBackground);
+        }
+    }
+    for (int slot = kFirstPictureSlot; slot < kSlotCount; ++slot) {
+        if (!m_imageSlots[slot].HoldsData()) LoadDefaultSlotImage(slot);
+    }
+}
+
+void SkinDocument::RememberOpenedFonts() {
     const SingleWindowLayout& h = horizontalWindow;
     initialColours[0] = {0, h.composition.textColour & 0xFFFFFF};
     initialColours[1] = {1, h.header.caretColour & 0xFFFFFF};
@@ -543,9 +475,6 @@ bool SkinDocument::FillFromImage(SkinFileImage&& image) {
     fontChoices[2] = {2, {}, h.candidates.chineseFontSize, 0};
     std::copy(std::begin(h.candidates.chineseFontFace), std::end(h.candidates.chineseFontFace),
               fontChoices[2].face);
-
-    openedFromFile = true;
-    return true;
 }
 
 }  // namespace kv::document

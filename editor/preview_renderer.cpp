@@ -31,9 +31,7 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
     if (scene.tab == pages::kTabCheck && scene.checkStep == scenes::kStatusCheckStep &&
         scene.statusPage) {
         m_composition.Fill(m_composition.Bounds(), 0);
-        doc.reuseLastBlob = true;
         const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
-        doc.reuseLastBlob = false;
         // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
         if (drawn.isValid()) return drawn;
     }

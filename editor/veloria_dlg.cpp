@@ -28,8 +28,8 @@
 #include "editor/qt_user_interaction.h"
 #include "editor/texts.h"
 #include "editor/window_geometry.h"
-#include "engine/document_link.h"
 #include "platform/environment.h"
+#include "scenes/document_link.h"
 
 namespace kv::editor {
 
@@ -94,7 +94,7 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
 
     // The preview shows what the engine draws from the document's skin image.
     document::SkinDocument& doc = document::GetSkinDocument();
-    engine::ConnectToEngine(doc);
+    scenes::ConnectToEngine(doc);
     if (doc.LastBlob().empty()) doc.BuildSkinBlob(0);
 
     setWindowTitle(text::kWindowTitle.toString());
@@ -339,11 +339,8 @@ void CVeloriaDlg::RebuildUnlessDragging() {
 }
 
 void CVeloriaDlg::ResendLastBlob() {
-    document::SkinDocument& doc = document::GetSkinDocument();
-    doc.reuseLastBlob = true;
     RepaintPreview();
-    if (!m_drag.IsDragging()) doc.BuildSkinBlob(0);
-    doc.reuseLastBlob = false;
+    if (!m_drag.IsDragging()) document::GetSkinDocument().ResendLastBlob(0);
 }
 
 void CVeloriaDlg::RebuildPreview() {

@@ -2,7 +2,7 @@
 
 #include "engine/engine_resources.h"
 #include "engine/placement.h"
-#include "engine/record_reader.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -13,7 +13,7 @@ void CFTButtonControl::KeepPlacement(const document::Placement& p) {
 
 int CFTButtonControl::Load(RecordBytes record, SectionTable* table) {
     document::ButtonRecord rec;
-    if (!ReadRecord(record, 0, &rec)) return 0;
+    if (!platform::ByteReader(record).Read(0, rec)) return 0;
     const bool hasRender = CreateOwnRender(table);
     KeepPlacement(rec.placement);
     EngineResources& res = EngineResources::Get();

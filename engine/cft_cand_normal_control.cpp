@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -27,7 +27,7 @@ constexpr int kPaintOrder[] = {2, 6, 7, 8, 9, 10, 5, 0, 1, 3, 4};
 
 int CFTCandNormalControl::Load(RecordBytes record, SectionTable* table) {
     document::WindowHeader header;
-    if (!ReadRecord(record, 0, &header)) return 0;
+    if (!platform::ByteReader(record).Read(0, header)) return 0;
     const bool hasRender = CreateOwnRender(table);
     m_anchor = Point{header.textAnchorX, header.textAnchorY};
     m_grid = header.background;

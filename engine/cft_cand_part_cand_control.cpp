@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -25,7 +25,7 @@ constexpr int kPaintOrder[] = {22, 23, 24, 25, 26, 20, 21, 19};
 
 int CFTCandPartCandControl::Load(RecordBytes record, SectionTable* table) {
     document::SplitWindowHeader header;
-    if (!ReadRecord(record, 0, &header)) return 0;
+    if (!platform::ByteReader(record).Read(0, header)) return 0;
     const bool hasRender = CreateOwnRender(table);
     m_grid = header.candidateBackground;
     m_shadow = header.candidateShadow;

@@ -1,7 +1,7 @@
 #include "engine/cft_cand_part_comp_control.h"
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -20,7 +20,7 @@ constexpr int kPaintOrder[] = {14, 15, 16, 17, 18, 13, 12};
 
 int CFTCandPartCompControl::Load(RecordBytes record, SectionTable* table) {
     document::SplitWindowHeader header;
-    if (!ReadRecord(record, 0, &header)) return 0;
+    if (!platform::ByteReader(record).Read(0, header)) return 0;
     const bool hasRender = CreateOwnRender(table);
     m_grid = header.compositionBackground;
     m_shadow = header.compositionShadow;

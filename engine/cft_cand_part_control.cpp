@@ -2,8 +2,8 @@
 
 #include "engine/cft_cand_part_cand_control.h"
 #include "engine/cft_cand_part_comp_control.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -12,7 +12,7 @@ CFTCandPartControl::~CFTCandPartControl() = default;
 
 int CFTCandPartControl::Load(RecordBytes record, SectionTable* table) {
     document::SplitWindowHeader header;
-    if (!ReadRecord(record, 0, &header)) return 0;
+    if (!platform::ByteReader(record).Read(0, header)) return 0;
     m_anchor = Point{header.textAnchorX, header.textAnchorY};
     m_composition =
         std::make_unique<CFTCandPartCompControl>(kPartCompositionType, kPartCompositionId);

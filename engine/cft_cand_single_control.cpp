@@ -1,7 +1,7 @@
 #include "engine/cft_cand_single_control.h"
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -14,7 +14,8 @@ constexpr size_t kDirectoryOffset = 44;
 int CFTCandSingleControl::Load(RecordBytes record, SectionTable* table) {
     int32_t slot = 0;
     uint32_t count = 0;
-    if (!ReadI32(record, kImageSlotOffset, &slot) || !ReadU32(record, kChildCountOffset, &count)) {
+    const platform::ByteReader r(record);
+    if (!r.I32(kImageSlotOffset, slot) || !r.U32(kChildCountOffset, count)) {
         return 0;
     }
     const bool hasRender = CreateOwnRender(table);

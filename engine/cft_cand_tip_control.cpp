@@ -27,7 +27,7 @@ int CFTCandTipControl::Load(RecordBytes, SectionTable* table) {
 }
 
 int CFTCandTipControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     m_rect = Rect{};
     ISchemeInfo* scheme = Scheme();
     if (!scheme || !m_render) return 0;

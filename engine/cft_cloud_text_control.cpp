@@ -2,10 +2,10 @@
 
 #include "document/records.h"
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
 #include "engine/section_table.h"
 #include "engine/text_area.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -25,7 +25,7 @@ int CFTCloudTextControl::Load(RecordBytes, SectionTable* table) {
     int slots[kCloudStateCount] = {kDefaultIconSlots[0], kDefaultIconSlots[1], kDefaultIconSlots[2],
                                    kDefaultIconSlots[3]};
     document::CloudImageRecord cloud;
-    if (table && ReadRecord(table->Section(kSectionCloudImages), 0, &cloud)) {
+    if (table && platform::ByteReader(table->Section(kSectionCloudImages)).Read(0, cloud)) {
         for (int i = 0; i < kCloudStateCount; ++i) slots[i] = cloud.stateImageSlot[i];
     }
     const bool hasRender = CreateOwnRender(table);
@@ -56,7 +56,7 @@ IRender* CFTCloudTextControl::Icon(int state) const {
 }
 
 int CFTCloudTextControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     m_currentState = -1;
     m_iconRect = Rect{};
     IRender* r = m_render.get();
@@ -77,7 +77,7 @@ int CFTCloudTextControl::Layout(SkinLayoutContext* ctx) {
     if ((flags & kCandCloud) && (state == 0 || state == 2 || state == 3)) {
         // The icon stands in for the text, centred in a cell the size of one Chinese glyph.
         r->SetFontIndex(kFontCandidate);
-        const int32_t labelWidth = MeasureLabel();
+        const int32_t labelWidth = MeasureLabel(ctx->dc);
         Size cell;
         r->MeasureText(ctx->dc, kIconCellGlyph, 1, &cell);
         const Size icon = iconSize(state);
@@ -91,7 +91,7 @@ int CFTCloudTextControl::Layout(SkinLayoutContext* ctx) {
         CandidateText c;
         if (FetchCandidate(&c)) {
             r->SetFontIndex(kFontCandidate);
-            const int32_t labelWidth = MeasureLabel();
+            const int32_t labelWidth = MeasureLabel(ctx->dc);
             Size text, cell;
             if (r->MeasureText(ctx->dc, c.text, c.length, &text)) {
                 r->MeasureText(ctx->dc, kIconCellGlyph, 1, &cell);
@@ -107,7 +107,7 @@ int CFTCloudTextControl::Layout(SkinLayoutContext* ctx) {
             m_rect = Rect{};
         }
     } else {
-        result = LayoutPlain();
+        result = LayoutPlain(ctx->dc);
     }
     if (Icon(state)) m_currentState = state;
     return result;
@@ -126,7 +126,7 @@ void CFTCloudTextControl::DrawIcon(gfx::Surface* surface, int state) {
 
 int CFTCloudTextControl::Paint(gfx::Surface* surface, const Rect* clip) {
     IRender* r = m_render.get();
-    if (!r || !InsideClip(clip) || !m_ctx) return 0;
+    if (!r || !InsideClip(clip) || !m_layout.laidOut) return 0;
     const int state = CloudState();
     switch (state) {
         case 0:

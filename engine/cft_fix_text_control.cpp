@@ -28,7 +28,7 @@ const char16_t* CFTFixTextControl::HintFor(const CandidateText& c, int* length) 
 }
 
 int CFTFixTextControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     m_hintRect = Rect{};
     m_labelRect = Rect{};
     CandidateText c;
@@ -38,9 +38,9 @@ int CFTFixTextControl::Layout(SkinLayoutContext* ctx) {
         return 0;
     }
     r->SetFontIndex(kFontCandidate);
-    const int32_t labelWidth = Scheme()->IsFirstLabelShown() ? MeasureLabel() : 0;
+    const int32_t labelWidth = Scheme()->IsFirstLabelShown() ? MeasureLabel(ctx->dc) : 0;
     Size text;
-    if (!MeasureCandidate(c, &text)) {
+    if (!MeasureCandidate(ctx->dc, c, &text)) {
         m_rect = Rect{};
         return 0;
     }

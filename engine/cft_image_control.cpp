@@ -2,13 +2,13 @@
 
 #include "engine/engine_resources.h"
 #include "engine/placement.h"
-#include "engine/record_reader.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
 int CFTImageControl::Load(RecordBytes record, SectionTable* table) {
     document::ImageRecord rec;
-    if (!ReadRecord(record, 0, &rec)) return 0;
+    if (!platform::ByteReader(record).Read(0, rec)) return 0;
     const bool hasRender = CreateOwnRender(table);
     m_placement = rec.placement;
     m_rect = Rect{0, 0, rec.placement.length, rec.placement.width};

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
 int CFTMutilButtonControl::Load(RecordBytes record, SectionTable* table) {
     document::MultiStateButtonRecord rec;
-    if (!ReadRecord(record, 0, &rec)) return 0;
+    if (!platform::ByteReader(record).Read(0, rec)) return 0;
     KeepPlacement(rec.placement);
     EngineResources& res = EngineResources::Get();
     const Size frame{rec.placement.length, rec.placement.width};

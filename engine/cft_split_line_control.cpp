@@ -1,12 +1,12 @@
 #include "engine/cft_split_line_control.h"
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
 int CFTSplitLineControl::Load(RecordBytes record, SectionTable* table) {
-    if (!ReadRecord(record, 0, &m_record)) return 0;
+    if (!platform::ByteReader(record).Read(0, m_record)) return 0;
     const bool hasRender = CreateOwnRender(table);
     EngineResources& res = EngineResources::Get();
     if (m_record.imageSlot == document::kNoImage) {

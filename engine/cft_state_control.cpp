@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -26,10 +26,10 @@ int32_t Clamp32(int64_t v) {
 
 int CFTStateControl::Load(RecordBytes record, SectionTable* table) {
     document::StatusBarHeader header;
-    if (!ReadRecord(record, 0, &header)) return 0;
+    if (!platform::ByteReader(record).Read(0, header)) return 0;
     const bool hasRender = CreateOwnRender(table);
     // The first 12 bytes are both the size mode with the margins and the background nine-grid.
-    ReadRecord(record, 0, &m_grid);
+    platform::ByteReader(record).Read(0, m_grid);
     m_shadow = header.shadow;
     m_cellWidth = header.width;
     m_cellHeight = header.height;

@@ -7,9 +7,9 @@
 #include "engine/cft_cloud_text_control.h"
 #include "engine/cft_fix_text_control.h"
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -33,7 +33,7 @@ CFTTextControl* CFTTextCandControl::Item(int position) const {
 
 int CFTTextCandControl::Load(RecordBytes record, SectionTable* table) {
     document::TextAreaRecord rec;
-    if (!ReadRecord(record, 0, &rec)) return 0;
+    if (!platform::ByteReader(record).Read(0, rec)) return 0;
     m_reserves = TextReserves::Of(rec);
     EngineResources& res = EngineResources::Get();
     if (table) {
@@ -75,7 +75,7 @@ int CFTTextCandControl::Load(RecordBytes record, SectionTable* table) {
 
     // The highlight picture behind the focused candidate, when the skin switches it on.
     document::CloudImageRecord cloud;
-    if (table && ReadRecord(table->Section(kSectionCloudImages), 0, &cloud) &&
+    if (table && platform::ByteReader(table->Section(kSectionCloudImages)).Read(0, cloud) &&
         cloud.highlightEnabled != -1) {
         res.LoadImageSlot(kHighlightSlot, table);
         if (CreateOwnRender(table)) m_render->LoadImage(kHighlightSlot, nullptr);
@@ -89,7 +89,7 @@ int CFTTextCandControl::FocusPosition() const {
 }
 
 int CFTTextCandControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     m_tipMode = false;
     m_shown = 0;
     ISchemeInfo* scheme = Scheme();
@@ -146,7 +146,7 @@ int CFTTextCandControl::GetRect(Rect* out, int) {
 }
 
 int CFTTextCandControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResult* hit) {
-    if (!m_ctx || !m_rect.Contains(x, y)) return 0;
+    if (!m_layout.laidOut || !m_rect.Contains(x, y)) return 0;
     if (m_tipMode) {
         if (!m_tip || !m_tip->OnMouse(msg, x, y, keyState, hit)) return 0;
         if (hit) hit->command = kCmdTip;
@@ -169,7 +169,7 @@ int CFTTextCandControl::OnMouse(int msg, int x, int y, int keyState, SkinHitResu
 }
 
 int CFTTextCandControl::Paint(gfx::Surface* surface, const Rect* clip) {
-    if (!m_ctx || !InsideClip(clip)) return 0;
+    if (!m_layout.laidOut || !InsideClip(clip)) return 0;
     if (m_tipMode) {
         if (m_tip) m_tip->Paint(surface, clip);
         return 1;

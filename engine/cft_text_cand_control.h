@@ -38,7 +38,7 @@ public:
     bool InTipMode() const { return m_tipMode; }
 
 private:
-    ISchemeInfo* Scheme() const { return m_ctx ? m_ctx->schemeInfo : nullptr; }
+    ISchemeInfo* Scheme() const { return m_layout.scheme; }
     int FocusPosition() const;
 
     TextReserves m_reserves;
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<CFTTextControl> m_tip;
     bool m_vertical = false;
     int32_t m_lineHeight = 0;
-    SkinLayoutContext* m_ctx = nullptr;
+    LayoutInputs m_layout;
     bool m_tipMode = false;
     int m_shown = 0;  // positions 0..m_shown - 1 were offered to the last layout
 };

@@ -6,9 +6,9 @@
 #include "engine/cft_image_control.h"
 #include "engine/control_factory.h"
 #include "engine/engine_resources.h"
-#include "engine/record_reader.h"
 #include "engine/scheme_info.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -24,7 +24,7 @@ CFTTextCompControl::~CFTTextCompControl() = default;
 
 int CFTTextCompControl::Load(RecordBytes record, SectionTable* table) {
     document::TextAreaRecord rec;
-    if (!CreateOwnRender(table) || !ReadRecord(record, 0, &rec)) return 0;
+    if (!CreateOwnRender(table) || !platform::ByteReader(record).Read(0, rec)) return 0;
     m_reserves = TextReserves::Of(rec);
     if (table) {
         EngineResources& res = EngineResources::Get();
@@ -57,7 +57,7 @@ bool CFTTextCompControl::TipShown() const {
 }
 
 int CFTTextCompControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     ISchemeInfo* scheme = Scheme();
     if (!m_render || !scheme) return 0;
     const int32_t top = m_reserves.top;

@@ -37,11 +37,11 @@ public:
     int UnitFont(int i) const { return m_fonts[static_cast<size_t>(i)]; }
 
 private:
-    ISchemeInfo* Scheme() const { return m_ctx ? m_ctx->schemeInfo : nullptr; }
+    ISchemeInfo* Scheme() const { return m_layout.scheme; }
     bool TipShown() const;
 
     TextReserves m_reserves;
-    SkinLayoutContext* m_ctx = nullptr;
+    LayoutInputs m_layout;
     std::array<Rect, kMaxCompositionUnits> m_chars{};
     std::array<uint8_t, kMaxCompositionUnits> m_fonts{};
     int m_units = 0;  // units laid out by the last layout

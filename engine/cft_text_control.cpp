@@ -16,7 +16,7 @@ CandidateRule RuleFor(const CandidateText& c) {
 }
 
 ISchemeInfo* CFTTextControl::Scheme() const {
-    return m_ctx ? m_ctx->schemeInfo : nullptr;
+    return m_layout.scheme;
 }
 
 int CFTTextControl::SetFontIndex(int fontSlot) {
@@ -45,22 +45,21 @@ bool CFTTextControl::FetchCandidate(CandidateText* out) const {
     return true;
 }
 
-int32_t CFTTextControl::MeasureLabel() {
+int32_t CFTTextControl::MeasureLabel(gfx::Surface* dc) {
     m_labelRect = Rect{};
     IRender* r = TextRender();
     ISchemeInfo* scheme = Scheme();
     if (!r || !scheme) return 0;
     const char16_t* label = CandidateLabel(Position(), scheme->UseLetterLabels() != 0);
     Size size;
-    if (!label || !r->MeasureText(m_ctx->dc, label, kLabelLength, &size)) return 0;
+    if (!label || !r->MeasureText(dc, label, kLabelLength, &size)) return 0;
     m_labelRect = Rect{0, 0, size.cx, size.cy};
     return size.cx;
 }
 
-bool CFTTextControl::MeasureCandidate(const CandidateText& c, Size* out) {
+bool CFTTextControl::MeasureCandidate(gfx::Surface* dc, const CandidateText& c, Size* out) {
     IRender* r = TextRender();
     if (!r) return false;
-    gfx::Surface* dc = m_ctx ? m_ctx->dc : nullptr;
     Size size;
     switch (RuleFor(c)) {
         case CandidateRule::kTail: {
@@ -95,7 +94,7 @@ bool CFTTextControl::MeasureCandidate(const CandidateText& c, Size* out) {
     return r->MeasureText(dc, c.text, c.length, out) != 0;
 }
 
-int CFTTextControl::LayoutPlain() {
+int CFTTextControl::LayoutPlain(gfx::Surface* dc) {
     CandidateText c;
     IRender* r = TextRender();
     if (!r || !FetchCandidate(&c)) {
@@ -103,9 +102,9 @@ int CFTTextControl::LayoutPlain() {
         return 0;
     }
     r->SetFontIndex(kFontCandidate);
-    const int32_t labelWidth = MeasureLabel();
+    const int32_t labelWidth = MeasureLabel(dc);
     Size text;
-    if (!MeasureCandidate(c, &text)) {
+    if (!MeasureCandidate(dc, c, &text)) {
         m_rect = Rect{};
         return 0;
     }
@@ -114,10 +113,10 @@ int CFTTextControl::LayoutPlain() {
 }
 
 int CFTTextControl::Layout(SkinLayoutContext* ctx) {
-    m_ctx = ctx;
+    m_layout.From(ctx);
     // Only candidate items lay themselves out here; the tip has its own layout.
     if (!ctx || m_id < kFirstItemId) return 0;
-    return LayoutPlain();
+    return LayoutPlain(ctx->dc);
 }
 
 void CFTTextControl::DrawLabel(gfx::Surface* surface) {

@@ -56,16 +56,16 @@ protected:
     // The candidate at this item's position; false when it has no text or no length.
     bool FetchCandidate(CandidateText* out) const;
     // Measures the label into m_labelRect at (0, 0) with the candidate font; returns its width.
-    int32_t MeasureLabel();
+    int32_t MeasureLabel(gfx::Surface* dc);
     // Measures the text by its rule: the width it takes and the tallest unit.
-    bool MeasureCandidate(const CandidateText& c, Size* out);
+    bool MeasureCandidate(gfx::Surface* dc, const CandidateText& c, Size* out);
     // Draws the label (candidate font), then the text by its rule inside box.
     void DrawLabel(gfx::Surface* surface);
     void DrawCandidate(gfx::Surface* surface, const Rect& box, const CandidateText& c);
     // The plain item layout: label, then the text; the rectangle is label + text + 2 wide.
-    int LayoutPlain();
+    int LayoutPlain(gfx::Surface* dc);
 
-    SkinLayoutContext* m_ctx = nullptr;
+    LayoutInputs m_layout;
     Rect m_labelRect;
 };
 

@@ -87,6 +87,7 @@ struct SkinLayoutContext {
     int32_t nextButtonX = 0;
     int32_t nextButtonY = 0;
     Point tipCells[5] = {};
+    // Kept by the controls until the next Layout (see LayoutInputs); the rest is not kept.
     ISchemeInfo* schemeInfo = nullptr;
     void* hostData = nullptr;  // carried for the host, never read
 
@@ -102,6 +103,19 @@ struct SkinLayoutContext {
         nextButtonY = f.fullPinyin;
     }
     void ResetOverflow() { overflowLeft = overflowTop = overflowRight = overflowBottom = 0; }
+};
+
+// What a control keeps from its last Layout. The context is the caller's (often a stack
+// object), so it is never kept; only the scheme provider is, and the host keeps that provider
+// alive for as long as it asks the engine to paint or hit-test what it laid out.
+struct LayoutInputs {
+    ISchemeInfo* scheme = nullptr;
+    bool laidOut = false;
+
+    void From(const SkinLayoutContext* ctx) {
+        laidOut = ctx != nullptr;
+        scheme = ctx ? ctx->schemeInfo : nullptr;
+    }
 };
 
 struct SkinHitResult {

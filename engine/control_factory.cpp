@@ -17,8 +17,8 @@
 #include "engine/cft_text_cand_control.h"
 #include "engine/cft_text_comp_control.h"
 #include "engine/cft_text_control.h"
-#include "engine/record_reader.h"
 #include "engine/section_table.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine {
 
@@ -101,14 +101,14 @@ bool LoadChildren(RecordBytes record, const ChildDirectory& dir,
         return false;
     }
     const size_t dirBytes = static_cast<size_t>(dir.totalCount) * kEntry;
-    if (!RangeFits(record.size(), dir.dirOffset, dirBytes)) return false;
+    if (!platform::RangeFits(record.size(), dir.dirOffset, dirBytes)) return false;
     const size_t recordsStart = dir.dirOffset + dirBytes;
 
     for (uint32_t i = dir.first; i < dir.first + dir.count; ++i) {
         const uint8_t* e = record.data() + dir.dirOffset + static_cast<size_t>(i) * kEntry;
-        const int id = LoadU16(e);
-        const int type = LoadU16(e + 2);
-        const uint32_t offset = LoadU32(e + 4);
+        const int id = platform::LoadU16(e);
+        const int type = platform::LoadU16(e + 2);
+        const uint32_t offset = platform::LoadU32(e + 4);
         if (id < dir.firstId || id - dir.firstId >= static_cast<int>(slots.size())) continue;
         auto& slot = slots[static_cast<size_t>(id - dir.firstId)];
         if (slot) continue;

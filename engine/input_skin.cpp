@@ -8,6 +8,7 @@
 #include "engine/control_factory.h"
 #include "engine/default_skin_builder.h"
 #include "engine/engine_resources.h"
+#include "engine/installed_skin.h"
 #include "engine/section_table.h"
 #include "platform/environment.h"
 
@@ -95,19 +96,12 @@ int CInputSkinImpl::UpdateSettings(const SkinSettings* settings) {
 std::string CInputSkinImpl::InstalledSkinPath() const {
     const std::string name = SkinName(m_settings);
     // A name is a file name inside the skin folder, never a path.
-    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
-        return {};
-    }
-    std::string path;
+    if (!IsInstalledSkinName(name)) return {};
     if (auto dir = platform::ReadInstallDir(); dir && !dir->empty()) {
-        path = *dir + "/" + kSkinVersionFolder + "/Skin/" + name + ".kvskn";
+        const std::string path = *dir + "/" + kSkinVersionFolder + "/Skin/" + name + ".kvskn";
+        if (FileExists(path)) return path;
     }
-    if (!FileExists(path)) {
-        if (auto folder = platform::GetUserDataFolder(); folder && !folder->empty()) {
-            path = *folder + "/Korvane/Skin/" + name + ".kvskn";
-        }
-    }
-    return path;
+    return InstalledSkinFile(name).value_or(std::string());
 }
 
 int CInputSkinImpl::Reload() {
@@ -117,7 +111,10 @@ int CInputSkinImpl::Reload() {
     EngineResources& res = EngineResources::Get();
 
     SectionTable table;
-    if (table.ReadSkinFile(path)) {
+    document::SkinFileImage image;
+    if (!path.empty() && document::ReadSkinFile(path, image, document::SkinFileUse::kDraw) ==
+                             document::SkinFileError::kNone) {
+        table.AdoptSkinFile(std::move(image));
         res.SetLoadedFromFile(1);
         std::span<const uint8_t> section = table.FetchWindowSection(root.section);
         if (section.empty() && (root.section == 2 || root.section == 3)) {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "document/skin_file.h"
+
 namespace kv::engine {
 
-inline constexpr int kSectionCount = 102;  // sections and image slots share this index space
-inline constexpr int kSectionCloudImages = 5;
-inline constexpr int kSectionStatusBar = 6;
-inline constexpr size_t kDirectoryEntrySize = 12;
-inline constexpr size_t kSkinFileHeaderSize = 656;
-inline constexpr uint32_t kSkinFileMagic = 0x0815B506;
+// Sections and image slots share the directory's index space.
+inline constexpr int kSectionCount = document::kSlotCount;
+inline constexpr int kSectionCloudImages = document::kLayoutCloudImages;
+inline constexpr int kSectionStatusBar = document::kLayoutStatusBar;
 
 struct SectionTable {
     struct Entry {
@@ -32,8 +32,10 @@ struct SectionTable {
     int32_t imagesInBlob = 0;       // 1: image slots come from the blob; 0: built-in pictures
     int32_t verticalList = 0;       // set when section 1 or 3 is fetched for a window
     int32_t verticalStatusBar = 0;  // set by the default skin builder only
-    std::array<uint8_t, 640> headerInfo{};  // bytes 16..655 of a skin file header, not interpreted
-    std::vector<uint8_t> owned;  // the data area when the table owns it (skin file, default blob)
+    // Bytes 16..655 of a skin file header, not interpreted.
+    std::array<uint8_t, document::kSkinFileHeaderSize - 16> headerInfo{};
+    static_assert(offsetof(document::SkinFileHeader, authorDigest) == 16);
+    std::vector<uint8_t> owned;  // the skin image when the table owns it (an installed skin)
 
     // The bytes of a section, or an empty span when it is absent. Entries whose range does not
     // lie inside the data area were refused when the table was filled, so they are absent too.
@@ -48,9 +50,9 @@ struct SectionTable {
     // The built-in default blob: a 16-bit count, the entries, then the data area, which is
     // copied; imagesInBlob = 0.
     bool ReadDefaultBlob(std::span<const uint8_t> blob);
-    // A skin file's bytes: header checks, zlib body, directory; the data area is owned.
-    bool ReadSkinFileBytes(std::span<const uint8_t> file);
-    bool ReadSkinFile(const std::string& path);
+    // A skin file the document's reader has checked and inflated: the table takes over its skin
+    // image without copying it.
+    void AdoptSkinFile(document::SkinFileImage&& image);
 
 private:
     // Copies the directory entries with index below 102 (a later entry wins). An entry whose

@@ -40,7 +40,7 @@ std::vector<uint8_t> SignedFile(std::span<const uint8_t> data) {
     std::memcpy(&header, data.data(), sizeof header);
     const std::span<const uint8_t> blob = data.subspan(sizeof header);
     header.magic = kSkinMagic;
-    if (header.formatVersion < 2) header.formatVersion = 2;
+    header.formatVersion = kSkinFormatVersion;
     header.blobSize = static_cast<uint32_t>(blob.size());
     SignHeader(header);
     std::vector<uint8_t> file(sizeof header + compressBound(static_cast<uLong>(blob.size())));

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "image/image.h"
+#include "platform/byte_reader.h"
 
 namespace kv::image::detail {
 
@@ -30,49 +31,7 @@ struct ImageAccess {
     }
 };
 
-// Bounds-checked little-endian reads over untrusted bytes. Every range test has the
-// overflow-free form len <= size && off <= size - len; a failed read gives false and leaves
-// the output alone.
-class ByteReader {
-public:
-    explicit ByteReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
-
-    size_t Size() const { return m_bytes.size(); }
-    bool Has(size_t off, size_t len) const {
-        return len <= m_bytes.size() && off <= m_bytes.size() - len;
-    }
-    bool U8(size_t off, uint8_t& v) const {
-        if (!Has(off, 1)) return false;
-        v = m_bytes[off];
-        return true;
-    }
-    bool U16(size_t off, uint16_t& v) const {
-        if (!Has(off, 2)) return false;
-        v = static_cast<uint16_t>(m_bytes[off] | (m_bytes[off + 1] << 8));
-        return true;
-    }
-    bool U32(size_t off, uint32_t& v) const {
-        if (!Has(off, 4)) return false;
-        v = static_cast<uint32_t>(m_bytes[off]) | (static_cast<uint32_t>(m_bytes[off + 1]) << 8) |
-            (static_cast<uint32_t>(m_bytes[off + 2]) << 16) |
-            (static_cast<uint32_t>(m_bytes[off + 3]) << 24);
-        return true;
-    }
-    bool I32(size_t off, int32_t& v) const {
-        uint32_t u;
-        if (!U32(off, u)) return false;
-        v = static_cast<int32_t>(u);
-        return true;
-    }
-    // The sub-range [off, off + len), or an empty span when it does not fit.
-    std::span<const uint8_t> Slice(size_t off, size_t len) const {
-        if (!Has(off, len)) return {};
-        return m_bytes.subspan(off, len);
-    }
-    const uint8_t* Data() const { return m_bytes.data(); }
-
-private:
-    std::span<const uint8_t> m_bytes;
-};
+// The decoders read their input through the shared bounds-checked reader.
+using platform::ByteReader;
 
 }  // namespace kv::image::detail

@@ -1,5 +1,6 @@
 // The Image value type: measuring, sampling, resampling, cropping, pasting and drawing.
 #include "image/image.h"
+#include "platform/file_read.h"
 
 #include <algorithm>
 #include <array>
@@ -428,23 +429,9 @@ std::optional<Image> DecodeMemory(std::span<const uint8_t> bytes, Format format,
 
 std::optional<Image> DecodeFile(const std::string& path, Format format,
                                 const DecodeLimits& limits) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
     std::vector<uint8_t> bytes;
-    uint8_t chunk[1 << 16];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        // Even a compressed file of this size could never decode within the limits.
-        if (bytes.size() + n > (uint64_t{1} << 31)) {
-            ok = false;
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    if (std::ferror(f)) ok = false;
-    std::fclose(f);
-    if (!ok) return std::nullopt;
+    if (platform::ReadRegularFile(path, bytes, kMaxFileBytes) != platform::FileReadError::kNone)
+        return std::nullopt;
     return DecodeMemory(bytes, format, limits);
 }
 

@@ -19,6 +19,8 @@ enum class Format { Png, Jpeg, Bmp, Gif, Any };
 // Hard limits for every decoder, checked before any allocation.
 inline constexpr int kMaxDimension = 30000;
 inline constexpr uint64_t kMaxDecodedBytes = 256ull << 20;
+// Even a compressed file of this size could never decode within the limits.
+inline constexpr uint64_t kMaxFileBytes = uint64_t{1} << 31;
 
 // Decoders refuse pictures wider or taller than maxDimension, or whose decoded samples plus
 // opacity plane would exceed maxDecodedBytes. Callers may only tighten the defaults (the fuzz
@@ -147,6 +149,7 @@ inline std::optional<Image> DecodeMemory(const uint8_t* bytes, size_t size, Form
     if (!bytes) return std::nullopt;
     return DecodeMemory(std::span<const uint8_t>(bytes, size), format);
 }
+// Reads a regular file (never a FIFO or device) and decodes it.
 std::optional<Image> DecodeFile(const std::string& path, Format format,
                                 const DecodeLimits& limits = {});
 

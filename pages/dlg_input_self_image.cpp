@@ -111,7 +111,7 @@ void CDlgInputSelfImage::OnClear() {
     if (m_element.slot >= 0 && m_element.slot < document::kSlotCount) {
         // The record keeps its place and size; without its slot it leaves the skin image.
         doc.slotIncluded[m_element.slot] = false;
-        doc.SetSlotData(m_element.slot, nullptr, 0);
+        doc.SetSlotBytes(m_element.slot, {});
     }
     m_box->SetBytes(doc.SlotBytes(m_element.slot));
     if (m_tree.HasCurrentItem())

@@ -282,7 +282,7 @@ void CDlgSkinInfo::OnRestore(size_t index) {
     Preview& preview = m_previews[index];
     document::SkinDocument& doc = m_owner->Document();
     doc.ResetSlot(preview.slot);
-    if (doc.imageSlots[preview.slot].HoldsData()) {
+    if (doc.Slot(preview.slot).HoldsData()) {
         preview.box->SetBytes(doc.SlotBytes(preview.slot));
     } else {
         m_previewPaths[index].clear();

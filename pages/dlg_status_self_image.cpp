@@ -97,7 +97,7 @@ void CDlgStatusSelfImage::OnClear() {
         document::SkinDocument& doc = m_owner->Document();
         // The record keeps its size; without its slot the picture leaves the skin image.
         doc.slotIncluded[m_slot] = false;
-        doc.SetSlotData(m_slot, nullptr, 0);
+        doc.SetSlotBytes(m_slot, {});
         m_box->SetBytes(doc.SlotBytes(m_slot));
     }
     m_tree->RemoveCustomImage(m_slot);

@@ -113,7 +113,8 @@ public:
     // Draws the element picture area (size `area`), reporting the guides with SetGuideGeometry.
     virtual void DrawStatusEditPreview(QPainter& painter, const QSize& area) = 0;
     // Draws the status bar check scene into the composition surface (already cleared) and
-    // returns the content size; an invalid size (QSize()) when the page cannot draw it.
+    // returns the content size; an invalid size (QSize()) when the page cannot draw it. The skin
+    // image is already built: the page re-sends it (SkinDocument::ResendLastBlob), never rebuilds.
     virtual QSize DrawStatusCheckScene(gfx::Surface& composition) = 0;
 };
 

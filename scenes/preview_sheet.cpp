@@ -203,12 +203,9 @@ engine::Size DrawPreviewSheet(document::SkinDocument& doc, engine::IInputSkinEdi
     source.load = [&doc, &loaded](int mode) {
         if (mode == loaded) return 1;
         loaded = mode;
-        return doc.BuildSkinBlob(mode);
+        return doc.ResendLastBlob(mode);
     };
-    doc.reuseLastBlob = true;
-    const engine::Size content = DrawPreviewSheet(source, request, engineTarget, composition);
-    doc.reuseLastBlob = false;
-    return content;
+    return DrawPreviewSheet(source, request, engineTarget, composition);
 }
 
 }  // namespace kv::scenes

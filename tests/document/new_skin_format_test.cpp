@@ -23,14 +23,6 @@ struct Field {
     int64_t value;
 };
 
-std::vector<uint8_t> NewSkinFile() {
-    SkinDocument skin;
-    SignHeader(skin.header);
-    std::vector<uint8_t> file;
-    EXPECT_TRUE(skin.SaveToBytes(file));
-    return file;
-}
-
 TEST(NewSkinFormat, HeaderAndDirectory) {
     const std::vector<uint8_t> file = NewSkinFile();
     const Unpacked u = Unpack(file);

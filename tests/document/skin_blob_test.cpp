@@ -134,7 +134,7 @@ TEST(SkinBlob, NewSkinSizesAndPictures) {
 
 TEST(SkinBlob, CustomImagesNeedASizeAndAnIncludedSlot) {
     SkinDocument skin;
-    skin.SetSlotData(27, kPicture, sizeof kPicture);
+    skin.SetSlotBytes(27, {kPicture, sizeof kPicture});
     skin.horizontalWindow.customImages[1].placement = {0, 3, 4, 20, 0};  // width 0
     skin.BuildSkinBlob(0);
     EXPECT_FALSE(Packed(skin, 27));
@@ -165,7 +165,7 @@ TEST(SkinBlob, ToolboxNeedsThePicture) {
     EXPECT_EQ(Ids(Children(skin, 0)), std::vector<int>({3, 4, 0, 1}));
     EXPECT_EQ(Ids(Children(skin, 2)), std::vector<int>({12, 19, 20, 21}));
 
-    skin.SetSlotData(25, kPicture, sizeof kPicture);
+    skin.SetSlotBytes(25, {kPicture, sizeof kPicture});
     skin.BuildSkinBlob(0);
     EXPECT_EQ(Ids(Children(skin, 0)), std::vector<int>({3, 4, 0, 1, 5}));
     EXPECT_EQ(Ids(Children(skin, 1)), std::vector<int>({3, 4, 0, 1, 5}));
@@ -208,7 +208,7 @@ TEST(SkinBlob, StatusElementOffClosesTheGap) {
     SkinDocument skin;
     for (int id = 38; id <= 48; ++id) skin.SetStatusElementEnabled(id, true);
     skin.statusBar.customImages[0].placement = {0, 1, 1, 5, 5};
-    skin.SetSlotData(81, kPicture, sizeof kPicture);
+    skin.SetSlotBytes(81, {kPicture, sizeof kPicture});
     skin.BuildSkinBlob(0);
     auto children = Children(skin, 6);
     EXPECT_EQ(Ids(children), std::vector<int>({38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49}));
@@ -244,8 +244,8 @@ TEST(SkinBlob, SplitLayoutGroups) {
     SplitWindowLayout& split = skin.verticalSplitWindow;
     split.compositionImages[0].placement = {0, 0, 0, 4, 4};
     split.candidateImages[4].placement = {0, 0, 0, 4, 4};
-    skin.SetSlotData(46, kPicture, sizeof kPicture);
-    skin.SetSlotData(55, kPicture, sizeof kPicture);
+    skin.SetSlotBytes(46, {kPicture, sizeof kPicture});
+    skin.SetSlotBytes(55, {kPicture, sizeof kPicture});
     skin.BuildSkinBlob(0);
     const auto children = Children(skin, 3);
     EXPECT_EQ(Ids(children), std::vector<int>({12, 14, 19, 20, 21, 26}));
@@ -257,22 +257,20 @@ TEST(SkinBlob, SplitLayoutGroups) {
     EXPECT_EQ(Directory(skin)[3].size, 80u + 6 * 12 + 156 + 16 + 156 + 84 + 84 + 16);
 }
 
-TEST(SkinBlob, ReuseResendsTheLastBlob) {
+TEST(SkinBlob, ResendSendsTheLastBlob) {
     SkinDocument skin;
     Recorder engine(skin);
-    skin.reuseLastBlob = true;
-    skin.BuildSkinBlob(2);  // nothing built yet: a full build
+    skin.ResendLastBlob(2);  // nothing built yet: a full build
     ASSERT_EQ(engine.sent.size(), 1u);
     EXPECT_EQ(engine.sent[0].count, 29u);
 
     skin.horizontalWindow.composition.leftReserve = 40;  // not rebuilt while re-sending
-    skin.BuildSkinBlob(3);
+    skin.ResendLastBlob(3);
     ASSERT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(engine.sent[1].mode, 3);
     EXPECT_EQ(engine.sent[1].blob, engine.sent[0].blob);
     EXPECT_EQ(engine.sent[1].count, engine.sent[0].count);
 
-    skin.reuseLastBlob = false;
     skin.BuildSkinBlob(0);
     EXPECT_NE(engine.sent[2].blob, engine.sent[0].blob);
 }
@@ -295,8 +293,8 @@ TEST(SkinBlob, WithoutHookReportsWhetherABlobExists) {
 TEST(SkinBlob, LowSlotsAreNeverPacked) {
     // Slots 0..6 would collide with layout entries of the same index.
     SkinDocument skin;
-    skin.SetSlotData(0, kPicture, sizeof kPicture);
-    skin.SetSlotData(6, kPicture, sizeof kPicture);
+    skin.SetSlotBytes(0, {kPicture, sizeof kPicture});
+    skin.SetSlotBytes(6, {kPicture, sizeof kPicture});
     skin.BuildSkinBlob(0);
     const auto dir = Directory(skin);
     EXPECT_EQ(std::count_if(dir.begin(), dir.end(), [](const auto& e) { return e.index == 0; }), 1);

@@ -34,8 +34,8 @@ TEST(NewSkin, SlotTableAndFlags) {
     };
     for (const Expected& e : table) {
         for (int slot = e.first; slot <= e.last; ++slot) {
-            const ImageSlot& s = skin.imageSlots[slot];
-            EXPECT_FALSE(s.owned) << slot;
+            const ImageSlot& s = skin.Slot(slot);
+            EXPECT_NE(s.source, SlotSource::kOwned) << slot;
             EXPECT_EQ(skin.GetSlotPath(slot), "") << slot;
             if (e.width == 0) {
                 EXPECT_FALSE(s.HoldsData()) << "slot " << slot << " should be empty";
@@ -49,8 +49,8 @@ TEST(NewSkin, SlotTableAndFlags) {
         }
     }
     // Slots 9..15 share one picture, 70 and 71 another.
-    EXPECT_EQ(skin.imageSlots[9].data, skin.imageSlots[15].data);
-    EXPECT_EQ(skin.imageSlots[70].data, skin.imageSlots[71].data);
+    EXPECT_EQ(skin.Slot(9).data, skin.Slot(15).data);
+    EXPECT_EQ(skin.Slot(70).data, skin.Slot(71).data);
 
     for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_TRUE(skin.slotIncluded[slot]) << slot;
     for (int id = 38; id <= 54; ++id) {
@@ -109,24 +109,26 @@ TEST(ImageSlots, LoadFromFileOverADefaultKeepsTheSharedDefault) {
     const std::string content = "not really a picture";
     std::ofstream(path, std::ios::binary) << content;
     SkinDocument skin;
-    const std::vector<uint8_t> panel = Bytes(skin.imageSlots[10]);
+    const std::vector<uint8_t> panel = Bytes(skin.Slot(10));
 
     EXPECT_TRUE(skin.LoadSlotFromFile(9, path));
-    EXPECT_TRUE(skin.imageSlots[9].owned);
+    EXPECT_EQ(skin.Slot(9).source, SlotSource::kOwned);
     EXPECT_EQ(skin.GetSlotPath(9), path);
-    EXPECT_EQ(Bytes(skin.imageSlots[9]), std::vector<uint8_t>(content.begin(), content.end()));
+    EXPECT_EQ(Bytes(skin.Slot(9)), std::vector<uint8_t>(content.begin(), content.end()));
     // Slot 10 still shows the built-in panel, untouched.
-    EXPECT_EQ(Bytes(skin.imageSlots[10]), panel);
+    EXPECT_EQ(Bytes(skin.Slot(10)), panel);
 
-    // Loading again replaces the owned bytes; a missing file leaves the slot empty but owned.
-    EXPECT_TRUE(skin.LoadSlotFromFile(9, folder.Path("missing.png")));
-    EXPECT_FALSE(skin.imageSlots[9].HoldsData());
-    EXPECT_TRUE(skin.imageSlots[9].owned);
-    EXPECT_EQ(skin.GetSlotPath(9), folder.Path("missing.png"));
+    // A file that cannot be read changes nothing: a failed load never empties a slot.
+    for (const std::string& bad : {folder.Path("missing.png"), folder.Path(""),
+                                   std::string("/dev/zero"), folder.Write("empty.png", "")}) {
+        EXPECT_FALSE(skin.LoadSlotFromFile(9, bad)) << bad;
+        EXPECT_EQ(Bytes(skin.Slot(9)), std::vector<uint8_t>(content.begin(), content.end()));
+        EXPECT_EQ(skin.GetSlotPath(9), path);
+    }
 
     skin.ResetSlot(9);
-    EXPECT_EQ(Bytes(skin.imageSlots[9]), panel);
-    EXPECT_FALSE(skin.imageSlots[9].owned);
+    EXPECT_EQ(Bytes(skin.Slot(9)), panel);
+    EXPECT_NE(skin.Slot(9).source, SlotSource::kOwned);
     EXPECT_EQ(skin.GetSlotPath(9), "");
 
     // Indexes above 101 are ignored.
@@ -135,16 +137,17 @@ TEST(ImageSlots, LoadFromFileOverADefaultKeepsTheSharedDefault) {
     EXPECT_EQ(skin.GetSlotPath(102), "");
 }
 
-TEST(ImageSlots, SetSlotDataPointsAtForeignBytes) {
+TEST(ImageSlots, SetSlotBytesKeepsItsOwnCopy) {
     SkinDocument skin;
-    static const uint8_t bytes[] = {1, 2, 3};
-    EXPECT_TRUE(skin.SetSlotData(25, bytes, 3));
-    EXPECT_EQ(skin.imageSlots[25].data, bytes);
-    EXPECT_EQ(skin.imageSlots[25].size, 3u);
-    EXPECT_FALSE(skin.imageSlots[25].owned);
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_TRUE(skin.SetSlotBytes(25, bytes));
+    EXPECT_NE(skin.Slot(25).data, bytes.data());
+    EXPECT_EQ(skin.Slot(25).source, SlotSource::kOwned);
+    bytes.assign(3, 9);  // the caller's buffer may change or go away
+    EXPECT_EQ(Bytes(skin.Slot(25)), std::vector<uint8_t>({1, 2, 3}));
 
     skin.ResetSlot(25);  // no default for the toolbox
-    EXPECT_FALSE(skin.imageSlots[25].HoldsData());
+    EXPECT_FALSE(skin.Slot(25).HoldsData());
 }
 
 TEST(ImageSlots, ResetToNewSkinDropsLoadedPictures) {
@@ -155,9 +158,9 @@ TEST(ImageSlots, ResetToNewSkinDropsLoadedPictures) {
     skin.LoadSlotFromFile(26, path);
     skin.LoadSlotFromFile(9, path);
     skin.ResetToNewSkin();
-    EXPECT_FALSE(skin.imageSlots[26].HoldsData());
-    EXPECT_FALSE(skin.imageSlots[26].owned);
-    EXPECT_EQ(Bytes(skin.imageSlots[9]), Bytes(skin.imageSlots[10]));
+    EXPECT_FALSE(skin.Slot(26).HoldsData());
+    EXPECT_NE(skin.Slot(26).source, SlotSource::kOwned);
+    EXPECT_EQ(Bytes(skin.Slot(9)), Bytes(skin.Slot(10)));
     EXPECT_FALSE(skin.LastBlob().empty());
 }
 

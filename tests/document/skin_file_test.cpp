@@ -1,9 +1,12 @@
 // The skin file: digests, saving, opening, and the refusal of files that do not fit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -86,19 +89,10 @@ private:
     void Set(int slot, uint8_t seed) {
         m_pictures.push_back(Picture(seed));
         skin.slotIncluded[slot] = true;
-        skin.SetSlotData(slot, m_pictures.back().data(),
-                         static_cast<uint32_t>(m_pictures.back().size()));
+        skin.SetSlotBytes(slot, m_pictures.back());
     }
     std::list<std::vector<uint8_t>> m_pictures;
 };
-
-std::vector<uint8_t> NewSkinFile() {
-    SkinDocument skin;
-    SignHeader(skin.header);
-    std::vector<uint8_t> file;
-    EXPECT_TRUE(skin.SaveToBytes(file));
-    return file;
-}
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -113,7 +107,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> SlotBytes(const SkinDocument& skin, int slot) {
-    const ImageSlot& s = skin.imageSlots[slot];
+    const ImageSlot& s = skin.Slot(slot);
     return {s.data, s.data + s.size};
 }
 
@@ -193,6 +187,46 @@ std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& folder) {
     return files;
 }
 
+// A killed save leaves its temporary file behind; a later save into the folder removes it once
+// it is old and its writer is gone, and never one a live save may still be writing.
+TEST(SaveSkinFile, RemovesTemporaryFilesOfKilledSaves) {
+    TempFolder folder;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // a process id that no longer runs
+    const auto temporary = [&](long pid) {
+        return ".a.kvskn." + std::to_string(pid) + ".0123abcd.kvsave-tmp";
+    };
+    const struct {
+        std::string name;
+        int ageMinutes;
+        bool removed;
+    } files[] = {
+        {temporary(child), 11, true},
+        {temporary(child), 9, false},          // may be a slow save that just started
+        {temporary(::getppid()), 60, false},   // its writer still runs
+        {temporary(::getpid()), 60, false},    // this process may be writing it
+        {".a.kvskn.0123abcd.tmp", 60, false},  // no writer to ask about
+        {"notes.kvsave-tmp", 60, false},
+    };
+    for (size_t i = 0; i < std::size(files); ++i) {
+        const std::string path = folder.Path(std::to_string(i) + "/" + files[i].name);
+        std::filesystem::create_directories(folder.Path(std::to_string(i)));
+        folder.Write(std::to_string(i) + "/" + files[i].name, "partial");
+        const timespec age = {::time(nullptr) - files[i].ageMinutes * 60, 0};
+        const timespec times[2] = {age, age};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        SkinDocument skin;
+        ASSERT_TRUE(skin.SaveSkinFile(folder.Path(std::to_string(i) + "/b.kvskn")));
+        EXPECT_EQ(std::filesystem::exists(path), !files[i].removed) << files[i].name;
+        // The save itself leaves nothing but its target beside that file.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path(std::to_string(i))),
+                                std::filesystem::directory_iterator()),
+                  files[i].removed ? 1 : 2);
+    }
+}
+
 TEST(SaveSkinFile, WriteErrorKeepsTheOldFile) {
     // A file size limit makes the write fail part way, as a full disk does.
     TempFolder folder;
@@ -233,7 +267,7 @@ TEST(SaveSkinFile, FullDiskKeepsTheOldFile) {
     std::vector<uint8_t> noise(64 * 1024);
     std::mt19937 random(7);
     for (auto& b : noise) b = static_cast<uint8_t>(random());
-    skin.SetSlotData(7, noise.data(), static_cast<uint32_t>(noise.size()));
+    skin.SetSlotBytes(7, noise);
     const auto before = Snapshot(mount);
     const bool saved_ok = skin.SaveSkinFile(path);
     const auto after = Snapshot(mount);
@@ -262,7 +296,10 @@ TEST(OpenSkinFile, HeaderChecks) {
         {"signature changed", [](auto& f) { f[560] = 'x'; }, false, false},
         {"wrong magic", [](auto& f) { f[0] ^= 1; }, false, false},
         {"format version 1", [](auto& f) { PutU16(f, 6, 1); }, false, false},
-        {"format version 3", [](auto& f) { PutU16(f, 6, 3); }, true, true},
+        // Newer than the input method reads: an editor that opened it would save a skin that
+        // can never be installed.
+        {"format version 3", [](auto& f) { PutU16(f, 6, 3); }, false, false},
+        {"format version 4098", [](auto& f) { PutU16(f, 6, 4098); }, false, false},
         {"e-mail changed", [](auto& f) { f[240] = 'x'; }, true, true},
         {"author digest changed", [](auto& f) { f[16] = 'x'; }, true, true},
     };
@@ -280,17 +317,6 @@ TEST(OpenSkinFile, HeaderChecks) {
     EXPECT_FALSE(CanEditSkinFile(folder.Path("missing.kvskn")));
     SkinDocument skin;
     EXPECT_FALSE(skin.OpenSkinFile(folder.Path("missing.kvskn")));
-}
-
-TEST(OpenSkinFile, FormatVersion3IsKept) {
-    std::vector<uint8_t> file = NewSkinFile();
-    PutU16(file, 6, 3);
-    SkinDocument skin;
-    ASSERT_TRUE(skin.OpenFromBytes(file));
-    EXPECT_EQ(skin.header.formatVersion, 3);
-    std::vector<uint8_t> again;
-    ASSERT_TRUE(skin.SaveToBytes(again));
-    EXPECT_EQ(U16(again, 6), 3);
 }
 
 // ---- what an open gives ----
@@ -316,7 +342,7 @@ TEST(OpenSkinFile, OpenThenSaveKeepsTheFile) {
     for (int id : {38, 40, 41, 45, 48}) EXPECT_TRUE(skin.IsStatusElementEnabled(id)) << id;
     EXPECT_FALSE(skin.IsStatusElementEnabled(39));
     EXPECT_EQ(SlotBytes(skin, 26), Picture(2));
-    EXPECT_EQ(skin.imageSlots[26].owned, false);
+    EXPECT_NE(skin.Slot(26).source, SlotSource::kOwned);
     EXPECT_EQ(skin.statusBar.header.sizeMode, 1u);
     EXPECT_EQ(skin.initialColours[2].colour, 0x123456u);
 }
@@ -357,7 +383,7 @@ TEST(OpenSkinFile, MissingSplitLayoutKeepsItsDefaults) {
 TEST(OpenSkinFile, VerticalBackgroundFallsBackToSlot9) {
     RichSkin rich;
     const std::vector<uint8_t> panel = Picture(42);
-    rich.skin.SetSlotData(9, panel.data(), static_cast<uint32_t>(panel.size()));
+    rich.skin.SetSlotBytes(9, panel);
     rich.skin.slotIncluded[10] = false;
     SkinDocument skin;
     ASSERT_TRUE(skin.OpenFromBytes(rich.Save()));
@@ -372,7 +398,7 @@ TEST(OpenSkinFile, VerticalCustomImageSharedFromTheHorizontalLayout) {
     rich.skin.verticalWindow.customImages[1].placement = {0, 1, 1, 3, 3};
     const std::vector<uint8_t> own = Picture(50);
     rich.skin.slotIncluded[32] = true;
-    rich.skin.SetSlotData(32, own.data(), static_cast<uint32_t>(own.size()));
+    rich.skin.SetSlotBytes(32, own);
     Unpacked u = Unpack(rich.Save());
     // Rewrite the vertical layout's second custom picture to refer to image 27, as files from
     // a layout sharing the horizontal pictures do, and drop the file's own image 32.
@@ -404,11 +430,11 @@ TEST(OpenSkinFile, CustomPicturesKeepTheirPlaces) {
     SignHeader(skin.header);
     const std::vector<uint8_t> a = Picture(1), b = Picture(2), c = Picture(3);
     skin.horizontalWindow.customImages[1].placement = {0, 1, 1, 5, 5};
-    skin.SetSlotData(27, a.data(), static_cast<uint32_t>(a.size()));
+    skin.SetSlotBytes(27, a);
     skin.horizontalSplitWindow.candidateImages[2].placement = {0, 1, 1, 5, 5};
-    skin.SetSlotData(43, b.data(), static_cast<uint32_t>(b.size()));
+    skin.SetSlotBytes(43, b);
     skin.statusBar.customImages[3].placement = {0, 1, 1, 5, 5};
-    skin.SetSlotData(84, c.data(), static_cast<uint32_t>(c.size()));
+    skin.SetSlotBytes(84, c);
     std::vector<uint8_t> file;
     ASSERT_TRUE(skin.SaveToBytes(file));
 
@@ -433,14 +459,14 @@ TEST(OpenSkinFile, ResetSlotTakesTheFilesPicture) {
     skin.LoadSlotFromFile(26, folder.Path("p"));
     skin.ResetSlot(26);
     EXPECT_EQ(SlotBytes(skin, 26), Picture(2));
-    EXPECT_FALSE(skin.imageSlots[26].owned);
+    EXPECT_NE(skin.Slot(26).source, SlotSource::kOwned);
 
     // A slot the file did not hold becomes empty and is not packed.
     skin.verticalWindow.customImages[1].placement = {0, 0, 0, 4, 4};
     skin.slotIncluded[32] = true;
     skin.LoadSlotFromFile(32, folder.Path("p"));
     skin.ResetSlot(32);
-    EXPECT_FALSE(skin.imageSlots[32].HoldsData());
+    EXPECT_FALSE(skin.Slot(32).HoldsData());
     skin.BuildSkinBlob(0);
     const auto blob = skin.LastBlob();
     for (uint32_t i = 0; i < skin.header.entryCount; ++i) {
@@ -459,8 +485,7 @@ TEST(OpenSkinFile, MalformedBodiesAreRefusedWithoutChange) {
     std::vector<uint8_t> pictures[3] = {Picture(20), Picture(21), Picture(22)};
     for (int i = 0; i < 3; ++i) {
         rich.skin.horizontalWindow.customImages[2 + i].placement = {0, 1, 1, 2, 2};
-        rich.skin.SetSlotData(28 + i, pictures[i].data(),
-                              static_cast<uint32_t>(pictures[i].size()));
+        rich.skin.SetSlotBytes(28 + i, pictures[i]);
     }
     const std::vector<uint8_t> file = rich.Save();
     ASSERT_EQ(U32(Unpack(file).blob, Unpack(file).Section(0) + 44), 11u);

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "document/skin_document.h"
+#include "document/skin_file.h"
 
 namespace kv::document::testing {
 
@@ -96,6 +101,15 @@ inline std::vector<uint8_t> Pack(Unpacked u, bool keepBlobSize = false) {
     return file;
 }
 
+// A new skin, signed, as the editor saves it.
+inline std::vector<uint8_t> NewSkinFile() {
+    SkinDocument skin;
+    SignHeader(skin.header);
+    std::vector<uint8_t> file;
+    EXPECT_TRUE(skin.SaveToBytes(file));
+    return file;
+}
+
 // A folder under the test's temporary directory, removed afterwards.
 class TempFolder {
 public:
@@ -108,6 +122,11 @@ public:
         std::filesystem::remove_all(m_path, ec);
     }
     std::string Path(const std::string& name) const { return (m_path / name).string(); }
+    // Writes content to a file of the folder and gives its path.
+    std::string Write(const std::string& name, std::string_view content) const {
+        std::ofstream(Path(name), std::ios::binary) << content;
+        return Path(name);
+    }
     std::filesystem::path Folder() const { return m_path; }
 
 private:

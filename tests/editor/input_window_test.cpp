@@ -14,7 +14,6 @@
 #include "document/skin_document.h"
 #include "editor/paint_area.h"
 #include "editor/veloria_dlg.h"
-#include "engine/document_link.h"
 #include "engine/input_skin.h"
 #include "pages/dlg_input_window.h"
 #include "pages/number_edit.h"
@@ -44,22 +43,14 @@ T* Named(const QWidget* root, const QString& name) {
     return found;
 }
 
-// The main window's skin images: how many were built (rather than re-sent) since the hook was
-// put in. The engine still gets every one.
+// The main window's skin images: how many were built (rather than re-sent) since the counter was
+// made.
 class BuildCounter {
 public:
-    BuildCounter() {
-        Doc().SetEngineLoadHook([this](int mode, const uint8_t* entries, uint32_t count) {
-            if (!Doc().reuseLastBlob) ++m_builds;
-            return engine::GetInputSkin().LoadFromMemory(mode, entries, count,
-                                                         Doc().LastBlob().size());
-        });
-    }
-    ~BuildCounter() { engine::ConnectToEngine(Doc()); }
-    int Builds() const { return m_builds; }
+    int Builds() const { return static_cast<int>(Doc().BlobBuilds() - m_start); }
 
 private:
-    int m_builds = 0;
+    uint64_t m_start = Doc().BlobBuilds();
 };
 
 }  // namespace

@@ -5,9 +5,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #include "document/skin_document.h"
 #include "document/skin_file.h"
 #include "document/text.h"
+#include "engine/engine_resources.h"
+#include "engine/input_skin.h"
 #include "tools/KorvaneConfig/desktop_feedback.h"
 #include "tools/KorvaneConfig/install_skin.h"
 
@@ -45,47 +49,94 @@ QStringList FilesBelow(const QString& root) {
     return files;
 }
 
+// The file the engine loads for an installed name, as a host with that name in its settings.
+QString EngineFileFor(const QString& name, const QString& dataHome) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    kv::engine::SkinSettings settings{};
+    const QByteArray utf8 = name.toUtf8();
+    if (utf8.size() >= static_cast<int>(sizeof settings.installedSkinName)) return {};
+    std::memcpy(settings.installedSkinName, utf8.constData(), static_cast<size_t>(utf8.size()));
+    kv::engine::CInputSkinImpl engine;
+    engine.Initialize(nullptr, &settings);
+    const bool fromFile = kv::engine::EngineResources::Get().LoadedFromFile() == 1;
+    const QString path = QString::fromStdString(engine.InstalledSkinPath());
+    engine.ReleaseSkin();
+    qunsetenv("XDG_DATA_HOME");
+    return fromFile ? path : QString();
+}
+
+// Saves a new skin named name at path.
+bool SaveNamed(const QString& name, const QString& path) {
+    kv::document::SkinDocument doc;
+    kv::document::SetFixedText(doc.header.skinName, name.toStdU16String());
+    kv::document::SignHeader(doc.header);
+    return doc.SaveSkinFile(QFile::encodeName(path).toStdString());
+}
+
+// The installed name KorvaneConfig printed: `under the name "NAME"`.
+QString PrintedName(const QString& out) {
+    const QString key = QStringLiteral("under the name \"");
+    const int from = out.indexOf(key);
+    if (from < 0) return {};
+    const int start = from + key.size();
+    return out.mid(start, out.indexOf(QStringLiteral("\" as "), start) - start);
+}
+
 }  // namespace
 
 class KorvaneConfigTest : public QObject {
     Q_OBJECT
 private slots:
-    void installs_data();
-    void installs();
+    void installedNamesRoundTrip_data();
+    void installedNamesRoundTrip();
+    void shortenedNamesDoNotReplaceOtherSkins();
     void refuses_data();
     void refuses();
-    void fileNamesStayInsideTheFolder_data();
-    void fileNamesStayInsideTheFolder();
     void desktopMessage_data();
     void desktopMessage();
 };
 
-void KorvaneConfigTest::installs_data() {
+void KorvaneConfigTest::installedNamesRoundTrip_data() {
     QTest::addColumn<QString>("skinName");
-    QTest::addColumn<QString>("installedAs");
-    QTest::newRow("plain") << QStringLiteral("Ocean") << QStringLiteral("Korvane/Skin/Ocean.kvskn");
-    QTest::newRow("chinese and blanks")
-        << QStringLiteral("海 蓝") << QStringLiteral("Korvane/Skin/海 蓝.kvskn");
-    QTest::newRow("climbing out") << QStringLiteral("../x")
-                                  << QStringLiteral("Korvane/Skin/_._x.kvskn");
-    QTest::newRow("absolute") << QStringLiteral("/etc/x")
-                              << QStringLiteral("Korvane/Skin/_etc_x.kvskn");
+    QTest::addColumn<QString>("installedName");  // empty: refused
+    QTest::addColumn<int>("exitCode");
+    const QString chinese31 = QString(31, QChar(0x6D77));  // 海 x 31: 93 bytes of UTF-8
+    QTest::newRow("plain") << QStringLiteral("Ocean") << QStringLiteral("Ocean") << 0;
+    QTest::newRow("chinese and blanks") << QStringLiteral("海 蓝") << QStringLiteral("海 蓝") << 0;
+    QTest::newRow("31 bytes") << QString(31, QLatin1Char('x')) << QString(31, QLatin1Char('x'))
+                              << 0;
+    QTest::newRow("31 chinese units") << chinese31 << chinese31.left(10) << 0;
+    QTest::newRow("hidden") << QStringLiteral(".x") << QStringLiteral(".x") << 0;
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a\\b") << 0;
+    const int bad = kv::config::kBadName;
+    QTest::newRow("climbing out") << QStringLiteral("../x") << QString() << bad;
+    QTest::newRow("folders") << QStringLiteral("a/b") << QString() << bad;
+    QTest::newRow("absolute") << QStringLiteral("/etc/x") << QString() << bad;
+    QTest::newRow("dot dot") << QStringLiteral("..") << QString() << bad;
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QString() << bad;
+    QTest::newRow("line break") << QStringLiteral("a\nb") << QString() << bad;
+    QTest::newRow("empty") << QString() << QString() << int(kv::config::kNoName);
 }
 
-void KorvaneConfigTest::installs() {
+void KorvaneConfigTest::installedNamesRoundTrip() {
     QFETCH(QString, skinName);
-    QFETCH(QString, installedAs);
+    QFETCH(QString, installedName);
+    QFETCH(int, exitCode);
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("home/data"));
     const QString skin = dir.filePath(QStringLiteral("my skin.kvskn"));
-    kv::document::SkinDocument doc;
-    kv::document::SetFixedText(doc.header.skinName, skinName.toStdU16String());
-    kv::document::SignHeader(doc.header);
-    QVERIFY(doc.SaveSkinFile(QFile::encodeName(skin).toStdString()));
+    QVERIFY(SaveNamed(skinName, skin));
 
     const Run run = RunConfig({QStringLiteral("-installSkin"), skin}, data);
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.contains(installedAs));
+    QCOMPARE(run.exitCode, exitCode);
+    if (installedName.isEmpty()) {
+        QCOMPARE(run.err.trimmed().count(QLatin1Char('\n')), 0);
+        QVERIFY(!QFileInfo::exists(data));  // nothing written anywhere
+        return;
+    }
+    QCOMPARE(PrintedName(run.out), installedName);
+    const QString installedAs =
+        QStringLiteral("Korvane/Skin/") + installedName + QStringLiteral(".kvskn");
     // Nothing but the one file, inside the skin folder, with the bytes it was given.
     QCOMPARE(FilesBelow(dir.path()), QStringList({QStringLiteral("home/data/") + installedAs,
                                                   QStringLiteral("my skin.kvskn")}));
@@ -93,6 +144,28 @@ void KorvaneConfigTest::installs() {
     QFile installed(QDir(data).filePath(installedAs));
     QVERIFY(original.open(QIODevice::ReadOnly) && installed.open(QIODevice::ReadOnly));
     QCOMPARE(installed.readAll(), original.readAll());
+    // A host asking for the printed name loads that very file.
+    QCOMPARE(EngineFileFor(installedName, data), QDir(data).filePath(installedAs));
+}
+
+void KorvaneConfigTest::shortenedNamesDoNotReplaceOtherSkins() {
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString first = QString(12, QChar(0x6D77)) + QStringLiteral("一");
+    const QString second = QString(12, QChar(0x6D77)) + QStringLiteral("二");
+    const QString shortened = QString(10, QChar(0x6D77));
+    const QString names[] = {first, second, first};
+    const QString expected[] = {shortened, QString(9, QChar(0x6D77)) + QStringLiteral("~2"),
+                                shortened};
+    for (int i = 0; i < 3; ++i) {
+        const QString skin = dir.filePath(QStringLiteral("s%1.kvskn").arg(i));
+        QVERIFY(SaveNamed(names[i], skin));
+        const Run run = RunConfig({QStringLiteral("-installSkin"), skin}, data);
+        QCOMPARE(run.exitCode, 0);
+        // The second skin gets a suffix; installing the first again replaces its own file.
+        QCOMPARE(PrintedName(run.out), expected[i]);
+    }
+    QCOMPARE(FilesBelow(data).size(), 2);
 }
 
 void KorvaneConfigTest::refuses_data() {
@@ -127,22 +200,6 @@ void KorvaneConfigTest::refuses() {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(!run.err.trimmed().isEmpty());
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("data"))));
-}
-
-void KorvaneConfigTest::fileNamesStayInsideTheFolder_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("_.");
-    QTest::newRow("hidden") << QStringLiteral(".x") << QStringLiteral("_x");
-    QTest::newRow("backslash") << QStringLiteral("a\\b") << QStringLiteral("a_b");
-    QTest::newRow("control") << QStringLiteral("a\nb") << QStringLiteral("a_b");
-    QTest::newRow("empty") << QString() << QString();
-}
-
-void KorvaneConfigTest::fileNamesStayInsideTheFolder() {
-    QFETCH(QString, name);
-    QFETCH(QString, file);
-    QCOMPARE(QString::fromStdString(kv::config::SkinFileName(name.toStdU16String())), file);
 }
 
 // Started from a desktop, the outcome of a real installation is shown as a message; the test

@@ -682,7 +682,6 @@ void WindowTest::tabChangeResendsWithoutRebuilding() {
         const std::vector<uint8_t> now(Doc().LastBlob().begin(), Doc().LastBlob().end());
         QVERIFY(now == before);
     }
-    QVERIFY(!Doc().reuseLastBlob);
     m_window->RebuildPreview();
     const std::vector<uint8_t> rebuilt(Doc().LastBlob().begin(), Doc().LastBlob().end());
     QVERIFY(rebuilt != before);
@@ -691,9 +690,7 @@ void WindowTest::tabChangeResendsWithoutRebuilding() {
 // The engine's own drawing of one window type, at the origin of a cleared surface.
 gfx::Surface PaintAlone(int windowType, int mode, QSize* size,
                         scenes::Scene scene = scenes::Scene::kDefault) {
-    Doc().reuseLastBlob = true;
-    Doc().BuildSkinBlob(mode);
-    Doc().reuseLastBlob = false;
+    Doc().ResendLastBlob(mode);
     gfx::Surface target(1000, 600);
     engine::SkinLayoutContext ctx;
     ctx.dc = &target;

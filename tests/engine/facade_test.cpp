@@ -2,7 +2,12 @@
 // geometry and mouse operations, and the document hand-off.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +16,11 @@
 #include <string>
 
 #include "document/skin_document.h"
-#include "engine/document_link.h"
+#include "document/text.h"
+#include "engine/text_area.h"
 #include "engine_fixtures.h"
+#include "scenes/document_link.h"
+#include "scenes/sample_scenes.h"
 
 namespace kv::engine::test {
 namespace {
@@ -106,6 +114,9 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
     Write(UserSkin("magic"), badMagic);
     Write(UserSkin("v3"), version3);
     Write(UserSkin("short"), shortFile);
+    // Not regular files: read without blocking, refused, and the default drawn instead.
+    ASSERT_EQ(::mkfifo(UserSkin("fifo").c_str(), 0600), 0);
+    fs::create_directories(UserSkin("folder"));
 
     const struct {
         const char* name;
@@ -120,6 +131,8 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         {"v3", DefaultWidth(4), 0},
         {"short", DefaultWidth(4), 0},
         {"../user", DefaultWidth(4), 0},
+        {"fifo", DefaultWidth(4), 0},
+        {"folder", DefaultWidth(4), 0},
     };
     for (const auto& c : cases) {
         CInputSkinImpl engine;
@@ -128,6 +141,61 @@ TEST_F(FacadeTest, ReloadFindsInstalledSkinsOrFallsBackToTheDefault) {
         EXPECT_EQ(StatusSize(engine).cx, c.width) << "'" << c.name << "'";
         EXPECT_EQ(EngineResources::Get().LoadedFromFile(), c.fromFile) << "'" << c.name << "'";
         engine.ReleaseSkin();
+    }
+}
+
+// The settings block is byte-packed, so both overrides sit at odd offsets; reading them must
+// never bind a reference to them (the sanitizer build aborts on that).
+TEST_F(FacadeTest, FaceOverridesReplaceTheRecordFaces) {
+    SkinSettings s = Settings(0x407);
+    const std::u16string face = u"文泉驿微米黑", latin = u"DejaVu Sans";
+    auto* bytes = reinterpret_cast<unsigned char*>(&s);
+    std::memcpy(bytes + offsetof(SkinSettings, faceOverride), face.data(), face.size() * 2);
+    std::memcpy(bytes + offsetof(SkinSettings, latinFaceOverride), latin.data(), latin.size() * 2);
+    CInputSkinImpl engine;
+    ASSERT_EQ(engine.Initialize(nullptr, &s), 1);
+
+    document::TextAreaRecord record{};
+    document::SetFixedText(record.chineseFontFace, u"宋体");
+    document::SetFixedText(record.latinFontFace, u"Arial");
+    EXPECT_EQ(ChineseFace(record), face);
+    EXPECT_EQ(LatinFace(record), latin);
+    EXPECT_EQ(StrokeKeyFace(), face);
+    // The default input window measures and paints its texts in the override faces.
+    SkinLayoutContext ctx;
+    ctx.schemeInfo = &scenes::SceneProvider(scenes::Scene::kDefault);
+    ASSERT_EQ(engine.Measure(kWindowInput, &ctx), 1);
+    gfx::Surface surface(std::max(ctx.width, 1), std::max(ctx.height, 1));
+    ctx.dc = &surface;
+    EXPECT_EQ(engine.Paint(kWindowInput, &surface, nullptr), 1);
+    engine.ReleaseSkin();
+}
+
+// Hosts measure with a context on their stack and paint or hit-test later: the controls keep
+// copies, never the context (the sanitizer build catches a use after its scope).
+TEST_F(FacadeTest, PaintingAfterTheLayoutContextIsGoneDrawsTheSame) {
+    document::SkinDocument doc;
+    scenes::ConnectToEngine(doc);
+    ASSERT_EQ(doc.BuildSkinBlob(kModeVertical), 1);
+    CInputSkinImpl& engine = GetInputSkin();
+    Size size;
+    gfx::Surface during(400, 400);
+    {
+        SkinLayoutContext ctx;
+        ctx.schemeInfo = &scenes::SceneProvider(scenes::Scene::kNine);
+        ASSERT_EQ(engine.Measure(kWindowInput, &ctx), 1);
+        size = Size{ctx.width, ctx.height};
+        ctx.dc = &during;
+        engine.Paint(kWindowInput, &during, nullptr);
+    }
+    gfx::Surface after(400, 400);
+    EXPECT_EQ(engine.Paint(kWindowInput, &after, nullptr), 1);
+    SkinHitResult hit;
+    engine.OnMouse(kWindowInput, kMsgMouseMove, size.cx / 2, size.cy / 2, 0, &hit);
+    ASSERT_GT(size.cx, 0);
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 400; ++x)
+            ASSERT_EQ(after.Pixel(x, y), during.Pixel(x, y)) << x << "," << y;
     }
 }
 
@@ -278,7 +346,7 @@ TEST_F(FacadeTest, AnEngineLeavesNoSettingsBehind) {
 
 TEST_F(FacadeTest, DocumentBlobsReachTheEngineAndUnchangedPicturesAreNotDecodedAgain) {
     document::SkinDocument doc;
-    ConnectToEngine(doc);
+    scenes::ConnectToEngine(doc);
     CInputSkinImpl& engine = GetInputSkin();
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
     EXPECT_EQ(StatusSize(engine), (Size{128, 27}));
@@ -286,16 +354,14 @@ TEST_F(FacadeTest, DocumentBlobsReachTheEngineAndUnchangedPicturesAreNotDecodedA
     EngineResources& res = EngineResources::Get();
     const uint64_t before = res.DecodeCount();
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
-    doc.reuseLastBlob = true;
-    ASSERT_EQ(doc.BuildSkinBlob(3), 1);
-    doc.reuseLastBlob = false;
+    ASSERT_EQ(doc.ResendLastBlob(3), 1);
     EXPECT_EQ(res.DecodeCount(), before);  // rebuilt and re-sent: nothing decoded again
 
     // One byte of the status bar background changes: exactly that picture is decoded again.
-    const auto& slot = doc.imageSlots[61];
+    const auto& slot = doc.Slot(61);
     std::vector<uint8_t> changed(slot.data, slot.data + slot.size);
     changed[changed.size() / 2] ^= 0x01;
-    doc.SetSlotData(61, changed.data(), static_cast<uint32_t>(changed.size()));
+    doc.SetSlotBytes(61, changed);
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
     EXPECT_EQ(res.DecodeCount(), before + 1);
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);

@@ -5,8 +5,8 @@
 #include "engine/cft_mutil_button_control.h"
 #include "engine/cft_state_control.h"
 #include "engine/default_skin_builder.h"
-#include "engine/record_reader.h"
 #include "engine_fixtures.h"
+#include "platform/byte_reader.h"
 
 namespace kv::engine::test {
 namespace {
@@ -183,14 +183,14 @@ struct DefaultBlob {
     }
     // Placement of the status child with this id.
     std::optional<document::Placement> StatusButton(int id) const {
-        const auto s6 = table.Section(6);
+        const platform::ByteReader s6(table.Section(6));
         uint32_t count = 0;
-        ReadU32(s6, 32, &count);
+        s6.U32(32, count);
         for (uint32_t i = 0; i < count; ++i) {
-            document::ChildEntry e;
-            ReadRecord(s6, 36 + 12 * i, &e);
+            document::ChildEntry e{};
+            s6.Read(36 + 12 * i, e);
             document::Placement p;
-            if (e.id == id && ReadRecord(s6, 36 + 12 * count + e.offset, &p)) return p;
+            if (e.id == id && s6.Read(36 + 12 * count + e.offset, p)) return p;
         }
         return std::nullopt;
     }
@@ -229,7 +229,7 @@ TEST(DefaultSkinBuilderTest, PositionsDependOnHowManyButtonsPrecede) {
     EXPECT_EQ(v.StatusButton(54)->offsetX, 2);
     EXPECT_EQ(v.StatusButton(54)->offsetY, 5);
     document::StatusBarHeader h;
-    ASSERT_TRUE(ReadRecord(v.table.Section(6), 0, &h));
+    ASSERT_TRUE(platform::ByteReader(v.table.Section(6)).Read(0, h));
     EXPECT_EQ(h.topMargin, 35);
     EXPECT_EQ(h.bottomMargin, 4);
     EXPECT_EQ(h.width, 27);

@@ -320,7 +320,7 @@ void InfoPageTest::refreshShowsTheDocumentAndClearEmptiesThePage() {
 
 void InfoPageTest::importScalesIntoTheSlotAndRestoreEmptiesANewSkin() {
     document::SkinDocument& doc = m_owner->Document();
-    QVERIFY(!doc.imageSlots[7].HoldsData());
+    QVERIFY(!doc.Slot(7).HoldsData());
     doc.slotIncluded[7] = false;
     const QString source = Path(S(u"wide.png"));
     QVERIFY(WritePngFile(source, Filled(300, 200, 0xFF10A040)));
@@ -329,7 +329,7 @@ void InfoPageTest::importScalesIntoTheSlotAndRestoreEmptiesANewSkin() {
     // The slot holds a copy at exactly 96 x 72, and is part of the skin.
     QCOMPARE(GetImageDataSize(doc.SlotBytes(7)), (PictureSize{96, 72}));
     QVERIFY(doc.slotIncluded[7]);
-    QVERIFY(!doc.imageSlots[8].HoldsData());
+    QVERIFY(!doc.Slot(8).HoldsData());
     QCOMPARE(Box(1)->CurrentMode(), CMyStatic::Mode::kFile);
     QCOMPARE(Box(1)->Picture().pixel(50, 40), 0xFF10A040u);
     QVERIFY(!m_page->PreviewPath(0).isEmpty());
@@ -343,7 +343,7 @@ void InfoPageTest::importScalesIntoTheSlotAndRestoreEmptiesANewSkin() {
 
     // A new skin has no preview picture to go back to.
     PreviewButton(1, S(u"恢复"))->click();
-    QVERIFY(!doc.imageSlots[7].HoldsData());
+    QVERIFY(!doc.Slot(7).HoldsData());
     QCOMPARE(Box(1)->CurrentMode(), CMyStatic::Mode::kEmpty);
     QVERIFY(m_page->PreviewPath(0).isEmpty());
     QVERIFY(!PreviewButton(1, S(u"恢复"))->isEnabled());
@@ -404,7 +404,7 @@ void InfoPageTest::cancelledOrRefusedImportChangesNothing() {
             PreviewButton(picture, S(u"导入"))->click();
         }
     }
-    QVERIFY(!doc.imageSlots[7].HoldsData());
+    QVERIFY(!doc.Slot(7).HoldsData());
     QCOMPARE(SlotCopy(doc, 8), before);
     QCOMPARE(Box(1)->CurrentMode(), CMyStatic::Mode::kEmpty);
     QCOMPARE(Box(2)->Picture().pixel(88, 46), 0xFF00FF00u);

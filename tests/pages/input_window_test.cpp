@@ -307,7 +307,7 @@ void InputWindowTest::elementPictureShowsTheBackgroundWithItsGuides() {
 
 void InputWindowTest::elementPictureWithoutAPictureOffersNoGuides() {
     WindowPage w;
-    w.Doc().SetSlotData(9, nullptr, 0);
+    w.Doc().SetSlotBytes(9, {});
     QImage area(40, 30, QImage::Format_ARGB32);
     QPainter painter(&area);
     w.page.DrawElementPicture(painter, area.size());

@@ -265,7 +265,7 @@ void UploadDialogTest::cancelClosesAtOnceAndShowsNoResult() {
     std::vector<uint8_t> big(16 << 20);
     std::mt19937 random(7);
     for (uint8_t& b : big) b = static_cast<uint8_t>(random());
-    m_doc->SetSlotData(7, big.data(), uint32_t(big.size()));
+    m_doc->SetSlotBytes(7, big);
     m_doc->slotIncluded[7] = true;
     m_ui.AnswerYesNo(true);
 

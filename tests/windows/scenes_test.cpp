@@ -5,10 +5,10 @@
 #include <set>
 
 #include "document/skin_document.h"
-#include "engine/document_link.h"
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
 #include "engine/pixel_ops.h"
+#include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
 #include "tests/engine/engine_fixtures.h"
@@ -286,29 +286,26 @@ class RealSheetTest : public engine::test::EngineTest {};
 
 TEST_F(RealSheetTest, NewSkinSheetShowsEveryWindowWithItsColours) {
     document::SkinDocument doc;
-    engine::ConnectToEngine(doc);
+    scenes::ConnectToEngine(doc);
     engine::CInputSkinImpl& skin = engine::GetInputSkin();
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
 
     // Each layout measured on its own.
     std::vector<Size> sizes;
-    doc.reuseLastBlob = true;
     for (int m = 0; m < 4; ++m) {
-        doc.BuildSkinBlob(m);
+        doc.ResendLastBlob(m);
         engine::SkinLayoutContext ctx;
         ctx.schemeInfo = &SceneProvider(Scene::kDefault);
         ASSERT_EQ(skin.Measure(engine::kWindowInput, &ctx), 1);
         sizes.push_back(Size{ctx.width, ctx.height});
     }
-    doc.BuildSkinBlob(0);
+    doc.ResendLastBlob(0);
     engine::SkinLayoutContext status;
     status.SetStatusFlags(engine::kPreviewStatusFlags);
     ASSERT_EQ(skin.Measure(engine::kWindowStatus, &status), 1);
-    doc.reuseLastBlob = false;
 
     gfx::Surface target(1024, 512), composition(1024, 1024);
     const Size content = DrawPreviewSheet(doc, skin, SheetRequest{}, target, composition);
-    EXPECT_FALSE(doc.reuseLastBlob);
     int y = status.height + 40;
     int width = 80 + status.width;
     for (const Size& s : sizes) {

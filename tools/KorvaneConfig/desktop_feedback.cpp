@@ -13,14 +13,6 @@ bool IsSet(const char* name) {
     return value && *value;
 }
 
-std::string InstalledName(const std::string& installedPath) {
-    std::string name = installedPath.substr(installedPath.find_last_of('/') + 1);
-    const std::string suffix = ".kvskn";
-    if (name.size() > suffix.size() && name.ends_with(suffix))
-        name.resize(name.size() - suffix.size());
-    return name;
-}
-
 const char* FailureSentence(InstallResult result) {
     switch (result) {
         case kUsage:
@@ -35,6 +27,8 @@ const char* FailureSentence(InstallResult result) {
             return "皮肤安装失败：找不到用户的数据文件夹。";
         case kWriteFailed:
             return "皮肤安装失败：无法写入皮肤文件夹。";
+        case kBadName:
+            return "皮肤安装失败：皮肤名称不能用作文件名，请在皮肤信息中修改皮肤名称。";
         case kInstalled:
             break;
     }
@@ -54,7 +48,7 @@ DesktopMessage DescribeForDesktop(const InstallReport& report, std::string_view 
     DesktopMessage message;
     message.success = report.result == kInstalled;
     if (message.success) {
-        message.text = "皮肤安装成功。\n已安装为“" + InstalledName(report.installedPath) + "”。";
+        message.text = "皮肤安装成功。\n已安装为“" + report.installedName + "”。";
         return message;
     }
     message.text = FailureSentence(report.result);

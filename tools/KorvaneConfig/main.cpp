@@ -14,9 +14,12 @@ void PrintUsage(std::FILE* out) {
     std::fputs(
         "Usage: KorvaneConfig -installSkin PATH\n"
         "Checks the skin file PATH and installs it as\n"
-        "$XDG_DATA_HOME/Korvane/Skin/<skin name>.kvskn (default ~/.local/share).\n"
-        "Exit codes: 0 installed, 2 usage, 3 unreadable, 4 not a skin, 5 no skin name,\n"
-        "6 no user folder, 7 cannot write.\n",
+        "$XDG_DATA_HOME/Korvane/Skin/<name>.kvskn (default ~/.local/share), and prints the\n"
+        "name an input method finds it under: the skin's name, or, when that is longer than\n"
+        "31 bytes, the name shortened (with a suffix ~2, ~3... when another skin has it).\n"
+        "Exit codes: 0 installed, 2 usage, 3 unreadable or not a regular file, 4 not a skin,\n"
+        "5 no skin name, 6 no user folder, 7 cannot write, 8 the skin name cannot be a file\n"
+        "name (\".\", \"..\", \"/\" or control characters).\n",
         out);
 }
 

@@ -5,6 +5,7 @@
 
 #include "command.h"
 #include "image/image.h"
+#include "platform/file_read.h"
 
 namespace {
 
@@ -19,12 +20,11 @@ int RunConvert(const std::vector<std::string>& args) {
     if (args.size() != 2) return kv::cli::Fail("convert: expected IN OUT.png (see convert --help)");
     const std::string& in = args[0];
     const std::string& out = args[1];
-    if (std::FILE* f = std::fopen(in.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        return kv::cli::Fail("convert: cannot open '" + in + "'");
-    }
-    auto image = kv::image::DecodeFile(in, kv::image::Format::Any);
+    std::vector<uint8_t> bytes;
+    if (const auto e = kv::platform::ReadRegularFile(in, bytes, kv::image::kMaxFileBytes);
+        e != kv::platform::FileReadError::kNone)
+        return kv::cli::Fail("convert: '" + in + "': " + kv::platform::DescribeFileReadError(e));
+    auto image = kv::image::DecodeMemory(bytes, kv::image::Format::Any);
     if (!image) return kv::cli::Fail("convert: '" + in + "' is not a picture that can be read");
     std::vector<uint8_t> png;
     if (!kv::image::EncodePng(*image, png))

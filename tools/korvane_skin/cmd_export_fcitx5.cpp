@@ -14,7 +14,6 @@
 #include "engine/input_skin.h"
 #include "fcitx5_theme.h"
 #include "platform/environment.h"
-#include "tools/KorvaneConfig/install_skin.h"
 
 namespace {
 
@@ -36,6 +35,17 @@ constexpr const char* kUsage =
     "                    fcitx5 finds it; select it with Theme=NAME in classicui.conf\n"
     "  --name NAME       the theme's folder name; by default the skin name with '/' and\n"
     "                    control characters replaced by '_'\n";
+
+// fcitx5 finds a theme by its folder name, so the name must be one folder: '/', '\\' and control
+// characters become '_', and a leading '.' too, so the theme is not hidden.
+std::string SafeFolderName(std::u16string_view skinName) {
+    std::u16string safe(skinName);
+    for (char16_t& c : safe) {
+        if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) c = u'_';
+    }
+    if (!safe.empty() && safe.front() == u'.') safe.front() = u'_';
+    return kv::document::Utf16ToUtf8(safe);
+}
 
 enum class Source { None, File, New, Installed };
 
@@ -81,7 +91,7 @@ std::string Parse(const std::vector<std::string>& args, Options& o) {
     if (o.install && !o.output.empty()) return "give -o DIR or --install, not both";
     if (!o.name.empty() && !o.output.empty()) return "-o DIR names the folder itself; drop --name";
     // fcitx5 looks the theme up by its folder name, so the name must be one folder.
-    if (!o.name.empty() && kv::config::SkinFileName(kv::document::Utf8ToUtf16(o.name)) != o.name) {
+    if (!o.name.empty() && SafeFolderName(kv::document::Utf8ToUtf16(o.name)) != o.name) {
         return "--name '" + o.name + "' is not a folder name";
     }
     return {};
@@ -134,7 +144,7 @@ int RunExportFcitx5(const std::vector<std::string>& args) {
     if (folder.empty()) {
         std::string name = o.name;
         if (name.empty()) {
-            name = kv::config::SkinFileName(kv::document::FixedText(doc.header.skinName));
+            name = SafeFolderName(kv::document::FixedText(doc.header.skinName));
         }
         if (name.empty()) return kv::cli::Fail("export-fcitx5: the skin has no name; give --name");
         folder = name;

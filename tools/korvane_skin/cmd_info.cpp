@@ -1,19 +1,21 @@
 // korvane-skin info FILE.kvskn: the header, the directory and each layout's child entries of a
-// skin file. Exits 1 with one line when the file is not a skin the editor can open.
+// skin file, and whether the editor can edit it. Exits 1 with one line when the file is not a
+// skin at all; a skin the input method can draw but the editor cannot edit is shown with a note.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "command.h"
-#include "document/byte_reader.h"
-#include "document/skin_document.h"
 #include "document/skin_file.h"
 #include "document/text.h"
+#include "platform/byte_reader.h"
+#include "platform/file_read.h"
 
 namespace {
 
 using namespace kv::document;
+using kv::platform::ByteReader;
 
 std::string Text(const char16_t* field, size_t units) {
     return Utf16ToUtf8(FixedText(field, units));
@@ -45,8 +47,7 @@ const char* LayoutName(uint16_t index) {
 }
 
 void PrintChildren(const SkinFileImage& image, const DirectoryEntry& e) {
-    const auto section = image.Data().subspan(e.offset, e.size);
-    const ByteReader r(section);
+    const ByteReader r(image.Entry(e.index));
     uint32_t headSize = 0;
     uint32_t count = 0;
     std::string counts;
@@ -91,15 +92,17 @@ int RunInfo(const std::vector<std::string>& args) {
     const std::string& path = args[0];
 
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return kv::cli::Fail(path + ": cannot read the file");
+    if (const auto e = kv::platform::ReadRegularFile(path, bytes);
+        e != kv::platform::FileReadError::kNone)
+        return kv::cli::Fail(path + ": " + kv::platform::DescribeFileReadError(e));
+    // The same reader as the editor's open and the engine's load decides.
     SkinFileImage image;
-    if (const SkinFileError e = ReadSkinFile(bytes, image); e != SkinFileError::kNone)
-        return kv::cli::Fail(path + ": not a valid skin: " + DescribeSkinFileError(e));
-    // The editor's own open decides whether the layouts fit.
-    SkinDocument check;
-    if (!check.OpenFromBytes(bytes))
-        return kv::cli::Fail(
-            path + ": not a valid skin: " + DescribeSkinFileError(SkinFileError::kBadLayout));
+    const SkinFileError editError = ReadSkinFile(bytes, image, SkinFileUse::kEdit);
+    if (editError != SkinFileError::kNone) {
+        if (const SkinFileError e = ReadSkinFile(bytes, image, SkinFileUse::kDraw);
+            e != SkinFileError::kNone)
+            return kv::cli::Fail(path + ": not a valid skin: " + DescribeSkinFileError(e));
+    }
 
     const SkinFileHeader& h = image.header;
     std::printf("file:           %s (%zu bytes)\n", path.c_str(), bytes.size());
@@ -117,6 +120,12 @@ int RunInfo(const std::vector<std::string>& args) {
                 VerifyAuthorDigest(h) ? "verifies" : "does not verify");
     std::printf("signature:      %s (%s)\n", Ascii(h.signature, 32).c_str(),
                 VerifySkinSignature(h) ? "verifies" : "does not verify");
+    if (editError == SkinFileError::kNone) {
+        std::printf("editable:       yes\n");
+    } else {
+        std::printf("editable:       no (%s); the input method can still draw it\n",
+                    DescribeSkinFileError(editError));
+    }
 
     std::printf("\ndirectory: %zu entries\n", image.directory.size());
     std::printf("  %5s %5s %-6s %8s %8s\n", "#", "index", "kind", "offset", "size");
@@ -128,7 +137,7 @@ int RunInfo(const std::vector<std::string>& args) {
     for (const DirectoryEntry& e : image.directory) {
         if (e.kind != 0) continue;
         if (e.index == 5) {
-            const ByteReader r(image.Data().subspan(e.offset, e.size));
+            const ByteReader r(image.Entry(e.index));
             CloudImageRecord c{};
             if (r.Read(0, c)) {
                 std::printf("\nlayout 5 (%s): %d %d %d %d %d %d\n", LayoutName(5),

@@ -12,10 +12,10 @@
 
 #include "command.h"
 #include "document/skin_document.h"
-#include "engine/document_link.h"
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
 #include "image/image.h"
+#include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
 #include "window_picture.h"
@@ -248,13 +248,12 @@ int RunRender(const std::vector<std::string>& args) {
         if (o.source == Source::File && !doc.OpenSkinFile(o.file)) {
             return kv::cli::Fail("render: cannot open " + o.file + " as a skin");
         }
-        kv::engine::ConnectToEngine(doc);
+        kv::scenes::ConnectToEngine(doc);
         if (!doc.BuildSkinBlob(kv::engine::kModeHorizontal)) {
             return kv::cli::Fail("render: the engine refused the skin image");
         }
         // As the editor's preview: every layout re-sends the skin image just built.
-        doc.reuseLastBlob = true;
-        source.load = [&doc](int mode) { return doc.BuildSkinBlob(mode); };
+        source.load = [&doc](int mode) { return doc.ResendLastBlob(mode); };
     } else {
         settings.buttonMask = o.buttonMask;
         settings.themeColor = o.themeColor;

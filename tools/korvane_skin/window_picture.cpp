@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "document/skin_document.h"
-#include "engine/document_link.h"
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
+#include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
 
@@ -36,12 +36,11 @@ image::Image SurfacePicture(const gfx::Surface& s, int left, int top, int right,
 }
 
 std::optional<image::Image> DrawHorizontalWindow(document::SkinDocument& doc) {
-    engine::ConnectToEngine(doc);
+    scenes::ConnectToEngine(doc);
     if (!doc.BuildSkinBlob(engine::kModeHorizontal)) return std::nullopt;
-    doc.reuseLastBlob = true;
     scenes::SheetSource source;
     source.engine = &engine::GetInputSkin();
-    source.load = [&doc](int mode) { return doc.BuildSkinBlob(mode); };
+    source.load = [&doc](int mode) { return doc.ResendLastBlob(mode); };
     engine::ISchemeInfo& provider = scenes::SceneProvider(scenes::Scene::kDefault);
     // Nothing fits a 1 x 1 surface, so the first pass only measures.
     gfx::Surface probe(1, 1), probeComposition(1, 1);

@@ -1,13 +1,14 @@
 // Connects a skin document to the process-wide engine: every skin image the document builds or
-// re-sends is loaded with LoadFromMemory.
+// re-sends is loaded with LoadFromMemory. It lives above the engine, which reads skin images
+// and never the editor's document.
 #pragma once
 
 namespace kv::document {
 class SkinDocument;
 }
 
-namespace kv::engine {
+namespace kv::scenes {
 
 void ConnectToEngine(document::SkinDocument& doc);
 
-}  // namespace kv::engine
+}  // namespace kv::scenes

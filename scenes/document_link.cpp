@@ -1,17 +1,17 @@
-#include "engine/document_link.h"
+#include "scenes/document_link.h"
 
 #include "document/skin_document.h"
 #include "engine/input_skin.h"
 
-namespace kv::engine {
+namespace kv::scenes {
 
 void ConnectToEngine(document::SkinDocument& doc) {
     doc.SetEngineLoadHook([&doc](int windowMode, const uint8_t* entries, uint32_t count) {
         // The hook is handed the document's last blob; its size bounds what the engine reads.
         const std::span<const uint8_t> blob = doc.LastBlob();
         if (!entries || entries != blob.data()) return 0;
-        return GetInputSkin().LoadFromMemory(windowMode, entries, count, blob.size());
+        return engine::GetInputSkin().LoadFromMemory(windowMode, entries, count, blob.size());
     });
 }
 
-}  // namespace kv::engine
+}  // namespace kv::scenes

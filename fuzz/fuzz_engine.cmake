@@ -1,1 +1,0 @@
-set(KV_FUZZ_DEPS_engine kv::engine kv::scenes)

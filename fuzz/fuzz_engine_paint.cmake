@@ -1,0 +1,1 @@
+set(KV_FUZZ_DEPS_engine_paint kv::engine kv::scenes)
