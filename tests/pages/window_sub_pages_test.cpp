@@ -190,7 +190,7 @@ void WindowSubPagesTest::splitLineColourAndSwitch() {
     WindowPage w(kKindVertical);
     QWidget* bg = w.Sub(SubPage::kBackground);
     auto* line = FindNamed<QCheckBox>(bg, QStringLiteral("启用分割线"));
-    auto* colourBox = FindNamed<QToolButton>(bg, QStringLiteral("分割线颜色"));
+    auto* colourBox = FindNamed<QAbstractButton>(bg, QStringLiteral("分割线颜色"));
     QVERIFY(!colourBox->isEnabled());
     w.Click(line);
     QVERIFY(w.Doc().splitLineEnabled[1]);
@@ -211,9 +211,9 @@ void WindowSubPagesTest::splitLineColourAndSwitch() {
     QVERIFY(!w.Doc().splitLineEnabled[1]);
     QCOMPARE(w.Doc().verticalWindow.splitLine.lineColour, 0xFFF8ECDBu);
     QCOMPARE(dynamic_cast<CDlgInPutWindowBg*>(bg)->SwatchColour(), QColor(219, 236, 248));
-    const QImage swatch =
-        colourBox->icon().pixmap(colourBox->iconSize(), QIcon::Disabled).toImage();
-    QCOMPARE(swatch.pixelColor(2, 2), QColor(219, 236, 248));
+    // The switched-off swatch still shows its colour.
+    const QImage swatch = colourBox->grab().toImage();
+    QCOMPARE(swatch.pixelColor(swatch.rect().center()), QColor(219, 236, 248));
     QVERIFY(!colourBox->isEnabled());
     w.owner.VerifyScriptDone();
 }
