@@ -28,6 +28,8 @@ CDlgInputSelfImage::CDlgInputSelfImage(IInputWindowTree& tree, QWidget* parent)
     groupLayout->addLayout(PictureWithButtons(m_box, {add, clear}));
     groupLayout->addLayout(form);
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_group);
     layout->addStretch();
 

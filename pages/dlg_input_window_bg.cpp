@@ -103,6 +103,8 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent)
     EnableSplitLineControls(false);
 
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
     layout->addWidget(stretch);
     layout->addWidget(m_addCustom);

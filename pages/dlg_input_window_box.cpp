@@ -49,6 +49,8 @@ CDlgInputWindowBox::CDlgInputWindowBox(QWidget* parent)
     AddRow(form, QStringLiteral("宽度"), m_height);
 
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shown);
     layout->addWidget(picture);
     layout->addWidget(place);

@@ -65,6 +65,8 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
     groupLayout->addLayout(states);
     groupLayout->addWidget(m_restore, 0, Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_group);
     layout->addStretch();
 

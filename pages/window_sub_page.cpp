@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "document/records.h"
+#include "pages/my_static.h"
 #include "pages/number_edit.h"
 
 namespace kv::pages {
@@ -44,9 +45,9 @@ void PlacedElementPage::OnOffsetChanged(bool x) {
     EditDone(changed);
 }
 
-QHBoxLayout* PictureWithButtons(QWidget* box, std::initializer_list<QPushButton*> buttons) {
+QHBoxLayout* PictureWithButtons(CMyStatic* box, std::initializer_list<QPushButton*> buttons) {
     auto* row = new QHBoxLayout;
-    row->addWidget(box);
+    row->addWidget(FramedBox(box, box->parentWidget()), 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     for (QPushButton* button : buttons) column->addWidget(button);
     column->addStretch();

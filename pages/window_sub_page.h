@@ -23,6 +23,7 @@ struct Placement;
 
 namespace kv::pages {
 
+class CMyStatic;
 class NumberEdit;
 
 // The tree page as its sub-pages see it.
@@ -118,7 +119,7 @@ private:
     void OnOffsetChanged(bool x);
 };
 
-// A picture box with its buttons stacked beside it.
-QHBoxLayout* PictureWithButtons(QWidget* box, std::initializer_list<QPushButton*> buttons);
+// A picture box, framed, with its buttons stacked beside it.
+QHBoxLayout* PictureWithButtons(CMyStatic* box, std::initializer_list<QPushButton*> buttons);
 
 }  // namespace kv::pages
