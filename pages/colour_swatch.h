@@ -9,7 +9,8 @@
 //   m_caret->SetColour(FromColourRef(layout.header.caretColour));
 //
 // The document keeps colours as 0x00BBGGRR (red in the low byte) with an opacity byte on top;
-// ToColourRef and FromColourRef convert between that and QColor, leaving the opacity out.
+// ToColourRef and FromColourRef convert between that and QColor, leaving the opacity out; the
+// pages store kOpaqueColour | ToColourRef(colour). A disabled swatch still shows its colour.
 #pragma once
 
 #include <QAbstractButton>
@@ -35,6 +36,9 @@ protected:
 private:
     QColor m_colour = Qt::black;
 };
+
+// The opacity byte of every colour the pages store.
+inline constexpr uint32_t kOpaqueColour = 0xFF000000;
 
 // 0x00BBGGRR from a colour; the top byte is 0.
 uint32_t ToColourRef(const QColor& colour);

@@ -1,56 +1,40 @@
 #include "pages/dlg_input_self_image.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "document/skin_document.h"
 #include "pages/image_import.h"
 #include "pages/my_static.h"
-#include "pages/number_edit.h"
 #include "pages/window_records.h"
 
 namespace kv::pages {
 
 CDlgInputSelfImage::CDlgInputSelfImage(IInputWindowTree& tree, QWidget* parent)
-    : WindowSubPage(parent),
+    : PlacedElementPage(parent),
       m_tree(tree),
       m_group(MakeGroup(QStringLiteral("自定义图片"), this)),
-      m_box(new CMyStatic(QSize(120, 80), m_group)),
-      m_anchor(MakeAnchorList(m_group)),
-      m_x(new NumberEdit(NumberEdit::Range::kOffset, m_group)),
-      m_y(new NumberEdit(NumberEdit::Range::kOffset, m_group)) {
+      m_box(new CMyStatic(QSize(120, 80), m_group)) {
     m_element.slot = -1;
     NameControl(m_box, QStringLiteral("自定义图片"));
     auto* add = MakeButton(QStringLiteral("添加"), m_group);
     auto* clear = MakeButton(QStringLiteral("清除"), m_group);
 
-    auto* picture = new QHBoxLayout;
-    picture->addWidget(m_box);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(clear);
-    buttons->addStretch();
-    picture->addLayout(buttons);
     auto* form = new QFormLayout;
-    AddRow(form, QStringLiteral("对齐"), m_anchor);
-    AddRow(form, QStringLiteral("X轴"), m_x);
-    AddRow(form, QStringLiteral("Y轴"), m_y);
+    AddPlaceRows(form, m_group, QStringLiteral("X轴"), QStringLiteral("Y轴"));
     auto* groupLayout = new QVBoxLayout(m_group);
-    groupLayout->addLayout(picture);
+    groupLayout->addLayout(PictureWithButtons(m_box, {add, clear}));
     groupLayout->addLayout(form);
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_group);
     layout->addStretch();
 
     connect(add, &QPushButton::clicked, this, &CDlgInputSelfImage::OnImport);
     connect(clear, &QPushButton::clicked, this, &CDlgInputSelfImage::OnClear);
-    connect(m_anchor, &QComboBox::activated, this, &CDlgInputSelfImage::OnAnchorChosen);
-    connect(m_x, &NumberEdit::Changed, this, &CDlgInputSelfImage::OnOffsetChanged);
-    connect(m_y, &NumberEdit::Changed, this, &CDlgInputSelfImage::OnOffsetChanged);
 }
 
 void CDlgInputSelfImage::SetElement(const WindowElement& element) {
@@ -58,39 +42,18 @@ void CDlgInputSelfImage::SetElement(const WindowElement& element) {
     if (!element.text.isEmpty()) m_group->setTitle(element.text);
 }
 
-document::ImageRecord* CDlgInputSelfImage::Record() const {
+document::Placement* CDlgInputSelfImage::EditedPlacement() const {
     if (!m_owner || m_element.slot < 0) return nullptr;
-    return CustomImageRecord(m_owner->Document(), m_element.slot);
+    document::ImageRecord* record = CustomImageRecord(m_owner->Document(), m_element.slot);
+    return record ? &record->placement : nullptr;
 }
 
 int CDlgInputSelfImage::RefreshPage() {
     if (m_element.slot < 0 || !m_owner) return 0;
     const Filling filling(*this);
     m_box->SetBytes(m_owner->Document().SlotBytes(m_element.slot));
-    if (const document::ImageRecord* record = Record()) {
-        // Copied first: filling X writes X and Y together, with Y still as shown before.
-        const document::Placement p = record->placement;
-        m_x->SetValue(p.offsetX);
-        m_y->SetValue(p.offsetY);
-        m_anchor->setCurrentIndex(static_cast<int>(p.anchor));
-    }
+    if (const document::Placement* p = EditedPlacement()) ShowPlace(*p);
     return 1;
-}
-
-void CDlgInputSelfImage::OnOffsetChanged() {
-    bool changed = false;
-    if (document::ImageRecord* record = Record()) {
-        changed = Store(record->placement.offsetX, m_x->SignedValue());
-        changed = Store(record->placement.offsetY, m_y->SignedValue()) || changed;
-    }
-    EditDone(changed);
-}
-
-void CDlgInputSelfImage::OnAnchorChosen(int index) {
-    if (!m_owner) return;
-    if (document::ImageRecord* record = Record())
-        record->placement.anchor = static_cast<uint32_t>(index);
-    m_owner->RebuildPreview();
 }
 
 void CDlgInputSelfImage::OnImport() {
@@ -98,9 +61,9 @@ void CDlgInputSelfImage::OnImport() {
     const auto imported = ImportImageIntoSlot(*m_owner, this, m_element.slot, m_box);
     if (!imported) return;
     m_currentFile = imported->path;
-    if (document::ImageRecord* record = Record()) {
-        record->placement.length = static_cast<uint16_t>(imported->size.width);
-        record->placement.width = static_cast<uint16_t>(imported->size.height);
+    if (document::Placement* p = EditedPlacement()) {
+        p->length = static_cast<uint16_t>(imported->size.width);
+        p->width = static_cast<uint16_t>(imported->size.height);
     }
     m_owner->RebuildPreview();
 }

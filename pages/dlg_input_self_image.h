@@ -8,19 +8,13 @@
 #include "pages/page_kit.h"
 #include "pages/window_sub_page.h"
 
-class QComboBox;
 class QGroupBox;
-
-namespace kv::document {
-struct ImageRecord;
-}
 
 namespace kv::pages {
 
 class CMyStatic;
-class NumberEdit;
 
-class CDlgInputSelfImage final : public WindowSubPage {
+class CDlgInputSelfImage final : public PlacedElementPage {
 public:
     CDlgInputSelfImage(IInputWindowTree& tree, QWidget* parent = nullptr);
 
@@ -29,21 +23,16 @@ public:
     int RefreshPage() override;
 
 private:
-    // The record of the page's slot; null for a slot that is no custom picture's.
-    document::ImageRecord* Record() const;
+    // The placement of the page's slot; null for a slot that is no custom picture's.
+    document::Placement* EditedPlacement() const override;
     void OnImport();
     void OnClear();
-    void OnOffsetChanged();
-    void OnAnchorChosen(int index);
 
     IInputWindowTree& m_tree;
     WindowElement m_element;
     QString m_currentFile;
     QGroupBox* m_group;
     CMyStatic* m_box;
-    QComboBox* m_anchor;
-    NumberEdit* m_x;
-    NumberEdit* m_y;
 };
 
 }  // namespace kv::pages

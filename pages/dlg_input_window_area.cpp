@@ -38,6 +38,8 @@ CDlgInputWindowArea::CDlgInputWindowArea(QWidget* parent)
                 [this, i] { OnReserveChanged(static_cast<int>(i)); });
     }
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_group);
     layout->addStretch();
 }

@@ -5,13 +5,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPixmap>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
 
 #include "document/skin_document.h"
+#include "pages/colour_swatch.h"
 #include "pages/image_import.h"
 #include "pages/my_static.h"
 #include "pages/number_edit.h"
@@ -56,11 +55,6 @@ constexpr std::array<ReserveReset, 4> kReserveResets = {{
     {WindowLayout::kVerticalSplit, 10, 120, 25, 70},
 }};
 
-QColor ColourOf(uint32_t stored) {
-    return QColor(static_cast<int>(stored & 0xFF), static_cast<int>((stored >> 8) & 0xFF),
-                  static_cast<int>((stored >> 16) & 0xFF));
-}
-
 }  // namespace
 
 CDlgInPutWindowBg::CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent)
@@ -75,8 +69,7 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent)
       m_splitLine(new QCheckBox(QStringLiteral("启用分割线"), m_splitGroup)),
       m_splitLeft(new NumberEdit(NumberEdit::Range::kBorder, m_splitGroup)),
       m_splitRight(new NumberEdit(NumberEdit::Range::kBorder, m_splitGroup)),
-      m_colourBox(new QToolButton(m_splitGroup)),
-      m_swatch(kDefaultSwatch) {
+      m_colourBox(new ColourSwatch(m_splitGroup)) {
     NameControl(m_box, QStringLiteral("背景图片"));
     m_restore->setEnabled(false);
 
@@ -105,13 +98,13 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent)
     splitForm->addRow(m_splitLine);
     AddRow(splitForm, QStringLiteral("左边预留"), m_splitLeft);
     AddRow(splitForm, QStringLiteral("右边预留"), m_splitRight);
-    m_colourBox->setFixedSize(40, 20);
-    m_colourBox->setIconSize(QSize(34, 14));
+    m_colourBox->SetColour(kDefaultSwatch);
     AddRow(splitForm, QStringLiteral("分割线颜色"), m_colourBox);
-    ShowSwatch(m_swatch);
     EnableSplitLineControls(false);
 
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
     layout->addWidget(stretch);
     layout->addWidget(m_addCustom);
@@ -126,7 +119,7 @@ CDlgInPutWindowBg::CDlgInPutWindowBg(IInputWindowTree& tree, QWidget* parent)
     connect(m_splitLeft, &NumberEdit::Changed, this, [this] { OnSplitReserveChanged(true); });
     connect(m_splitRight, &NumberEdit::Changed, this, [this] { OnSplitReserveChanged(false); });
     connect(m_splitLine, &QCheckBox::clicked, this, &CDlgInPutWindowBg::OnSplitLineClicked);
-    connect(m_colourBox, &QToolButton::clicked, this, &CDlgInPutWindowBg::OnColourBoxClicked);
+    connect(m_colourBox, &ColourSwatch::clicked, this, &CDlgInPutWindowBg::OnColourBoxClicked);
 }
 
 void CDlgInPutWindowBg::SetElement(const WindowElement& element) {
@@ -141,6 +134,10 @@ bool CDlgInPutWindowBg::Imported(int backgroundSlot) const {
 
 document::SplitLineRecord& CDlgInPutWindowBg::SplitLine(document::SkinDocument& doc) const {
     return KindIndex() == 1 ? doc.verticalWindow.splitLine : doc.horizontalWindow.splitLine;
+}
+
+QColor CDlgInPutWindowBg::SwatchColour() const {
+    return m_colourBox->Colour();
 }
 
 const Background& CDlgInPutWindowBg::Edited() const {
@@ -166,8 +163,7 @@ int CDlgInPutWindowBg::RefreshPage() {
     const bool lineOn = doc.splitLineEnabled[KindIndex()];
     m_splitLine->setChecked(lineOn);
     EnableSplitLineControls(lineOn);
-    m_swatch = lineOn ? ColourOf(line.lineColour) : kDefaultSwatch;
-    ShowSwatch(m_swatch);
+    m_colourBox->SetColour(lineOn ? FromColourRef(line.lineColour) : kDefaultSwatch);
     return 1;
 }
 
@@ -266,14 +262,12 @@ void CDlgInPutWindowBg::OnSplitLineClicked(bool checked) {
 
 void CDlgInPutWindowBg::OnColourBoxClicked() {
     if (!m_owner) return;
-    const std::optional<QColor> chosen = m_owner->Interaction().ChooseColour(this, m_swatch);
+    const std::optional<QColor> chosen =
+        m_owner->Interaction().ChooseColour(this, m_colourBox->Colour());
     if (!chosen) return;
-    m_swatch = *chosen;
-    ShowSwatch(m_swatch);
+    m_colourBox->SetColour(*chosen);
     if (m_element.slot < 0) return;
-    if (Merged())
-        SplitLine(m_owner->Document()).lineColour =
-            OpaqueColour(chosen->red(), chosen->green(), chosen->blue());
+    if (Merged()) SplitLine(m_owner->Document()).lineColour = kOpaqueColour | ToColourRef(*chosen);
     m_owner->RebuildPreview();
 }
 
@@ -281,16 +275,6 @@ void CDlgInPutWindowBg::EnableSplitLineControls(bool enable) {
     m_splitLeft->setEnabled(enable);
     m_splitRight->setEnabled(enable);
     m_colourBox->setEnabled(enable);
-}
-
-void CDlgInPutWindowBg::ShowSwatch(const QColor& colour) {
-    QPixmap swatch(m_colourBox->iconSize());
-    swatch.fill(colour);
-    // The colour stays readable while the line is off.
-    QIcon icon;
-    icon.addPixmap(swatch, QIcon::Normal);
-    icon.addPixmap(swatch, QIcon::Disabled);
-    m_colourBox->setIcon(icon);
 }
 
 }  // namespace kv::pages

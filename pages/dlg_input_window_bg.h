@@ -15,7 +15,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QPushButton;
-class QToolButton;
 
 namespace kv::document {
 class SkinDocument;
@@ -25,6 +24,7 @@ struct SplitLineRecord;
 namespace kv::pages {
 
 class CMyStatic;
+class ColourSwatch;
 class NumberEdit;
 struct Background;
 
@@ -37,7 +37,7 @@ public:
     int RefreshPage() override;
 
     // The colour shown in the split line's colour box.
-    QColor SwatchColour() const { return m_swatch; }
+    QColor SwatchColour() const;
     // Whether the background of slot 9 … 14 has a picture imported since the page was made.
     bool Imported(int backgroundSlot) const;
 
@@ -55,7 +55,6 @@ private:
     void OnSplitLineClicked(bool checked);
     void OnColourBoxClicked();
     void EnableSplitLineControls(bool enable);
-    void ShowSwatch(const QColor& colour);
 
     IInputWindowTree& m_tree;
     WindowElement m_element{-1, -1, kKindHorizontal, false, {}};
@@ -73,8 +72,7 @@ private:
     QCheckBox* m_splitLine;
     NumberEdit* m_splitLeft;
     NumberEdit* m_splitRight;
-    QToolButton* m_colourBox;
-    QColor m_swatch;
+    ColourSwatch* m_colourBox;
 };
 
 }  // namespace kv::pages

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,43 +23,34 @@ constexpr int kRestoredSize = 10;
 }  // namespace
 
 CDlgInputWindowBox::CDlgInputWindowBox(QWidget* parent)
-    : WindowSubPage(parent),
+    : PlacedElementPage(parent),
       m_shown(new QCheckBox(QStringLiteral("显示工具箱"), this)),
       m_box(new CMyStatic(QSize(120, 60), this)),
       m_import(MakeButton(QStringLiteral("导入"), this)),
       m_restore(MakeButton(QStringLiteral("恢复"), this)),
-      m_anchor(MakeAnchorList(this)),
-      m_x(new NumberEdit(NumberEdit::Range::kOffset, this)),
-      m_y(new NumberEdit(NumberEdit::Range::kOffset, this)),
       m_width(new NumberEdit(NumberEdit::Range::kOffset, this)),
       m_height(new NumberEdit(NumberEdit::Range::kOffset, this)) {
     m_element.slot = -1;
     m_shown->setAccessibleName(m_shown->text());
     NameControl(m_box, QStringLiteral("显示图片"));
-    m_anchor->setCurrentIndex(2);
     m_restore->setEnabled(false);
     // The size follows the picture; typing there has no effect.
     m_width->setEnabled(false);
     m_height->setEnabled(false);
 
     auto* picture = MakeGroup(QStringLiteral("显示图片"), this);
-    auto* pictureLayout = new QHBoxLayout(picture);
-    pictureLayout->addWidget(m_box);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(m_import);
-    buttons->addWidget(m_restore);
-    buttons->addStretch();
-    pictureLayout->addLayout(buttons);
+    picture->setLayout(PictureWithButtons(m_box, {m_import, m_restore}));
 
     auto* place = MakeGroup(QStringLiteral("位置"), this);
     auto* form = new QFormLayout(place);
-    AddRow(form, QStringLiteral("对齐"), m_anchor);
-    AddRow(form, QStringLiteral("X偏移"), m_x);
-    AddRow(form, QStringLiteral("Y偏移"), m_y);
+    AddPlaceRows(form, place, QStringLiteral("X偏移"), QStringLiteral("Y偏移"));
+    m_anchor->setCurrentIndex(2);
     AddRow(form, QStringLiteral("长度"), m_width);
     AddRow(form, QStringLiteral("宽度"), m_height);
 
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_shown);
     layout->addWidget(picture);
     layout->addWidget(place);
@@ -69,13 +59,11 @@ CDlgInputWindowBox::CDlgInputWindowBox(QWidget* parent)
     connect(m_shown, &QCheckBox::clicked, this, &CDlgInputWindowBox::OnShownClicked);
     connect(m_import, &QPushButton::clicked, this, &CDlgInputWindowBox::OnImport);
     connect(m_restore, &QPushButton::clicked, this, &CDlgInputWindowBox::OnRestore);
-    connect(m_anchor, &QComboBox::activated, this, &CDlgInputWindowBox::OnAnchorChosen);
-    connect(m_x, &NumberEdit::Changed, this, [this] { OnOffsetChanged(true); });
-    connect(m_y, &NumberEdit::Changed, this, [this] { OnOffsetChanged(false); });
 }
 
-document::ImageRecord& CDlgInputWindowBox::Record() const {
-    return ToolboxRecord(m_owner->Document(), LayoutOf(m_element.kind, m_element.split));
+document::Placement* CDlgInputWindowBox::EditedPlacement() const {
+    if (!m_owner || m_element.slot < 0) return nullptr;
+    return &ToolboxRecord(m_owner->Document(), LayoutOf(m_element.kind, m_element.split)).placement;
 }
 
 int CDlgInputWindowBox::RefreshPage() {
@@ -83,33 +71,15 @@ int CDlgInputWindowBox::RefreshPage() {
     const Filling filling(*this);
     document::SkinDocument& doc = m_owner->Document();
     m_box->SetBytes(doc.SlotBytes(m_element.slot));
-    const document::Placement& p = Record().placement;
-    m_x->SetValue(p.offsetX);
-    m_y->SetValue(p.offsetY);
+    const document::Placement p = *EditedPlacement();
+    ShowPlace(p);
     m_width->SetValue(p.length);
     m_height->SetValue(p.width);
-    m_anchor->setCurrentIndex(static_cast<int>(p.anchor));
     const bool shown = ToolboxShown(doc, LayoutOf(m_element.kind, m_element.split));
     m_shown->setChecked(shown);
     m_import->setEnabled(shown);
     if (!shown) m_restore->setEnabled(false);
     return 1;
-}
-
-void CDlgInputWindowBox::OnOffsetChanged(bool x) {
-    if (!m_owner) return;
-    bool changed = false;
-    if (m_element.slot >= 0) {
-        document::Placement& p = Record().placement;
-        changed = Store(x ? p.offsetX : p.offsetY, (x ? m_x : m_y)->SignedValue());
-    }
-    EditDone(changed);
-}
-
-void CDlgInputWindowBox::OnAnchorChosen(int index) {
-    if (!m_owner) return;
-    if (m_element.slot >= 0) Record().placement.anchor = static_cast<uint32_t>(index);
-    m_owner->RebuildPreview();
 }
 
 void CDlgInputWindowBox::SetSizeEverywhere(int width, int height) {

@@ -9,19 +9,14 @@
 #include "pages/window_sub_page.h"
 
 class QCheckBox;
-class QComboBox;
 class QPushButton;
-
-namespace kv::document {
-struct ImageRecord;
-}
 
 namespace kv::pages {
 
 class CMyStatic;
 class NumberEdit;
 
-class CDlgInputWindowBox final : public WindowSubPage {
+class CDlgInputWindowBox final : public PlacedElementPage {
 public:
     explicit CDlgInputWindowBox(QWidget* parent = nullptr);
 
@@ -30,12 +25,10 @@ public:
     int RefreshPage() override;
 
 private:
-    document::ImageRecord& Record() const;
+    document::Placement* EditedPlacement() const override;
     void OnImport();
     void OnRestore();
     void OnShownClicked(bool checked);
-    void OnOffsetChanged(bool x);
-    void OnAnchorChosen(int index);
     // Width and height of the toolbox in all four layouts, each followed by a rebuild.
     void SetSizeEverywhere(int width, int height);
 
@@ -45,9 +38,6 @@ private:
     CMyStatic* m_box;
     QPushButton* m_import;
     QPushButton* m_restore;
-    QComboBox* m_anchor;
-    NumberEdit* m_x;
-    NumberEdit* m_y;
     NumberEdit* m_width;
     NumberEdit* m_height;
 };

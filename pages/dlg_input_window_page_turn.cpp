@@ -1,6 +1,5 @@
 #include "pages/dlg_input_window_page_turn.h"
 
-#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,12 +27,9 @@ constexpr PictureSize kDefaultState{6, 10};
 }  // namespace
 
 CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
-    : WindowSubPage(parent),
+    : PlacedElementPage(parent),
       m_statePaths(kStateCount),
       m_group(MakeGroup(QStringLiteral("左翻页面"), this)),
-      m_anchor(MakeAnchorList(m_group)),
-      m_x(new NumberEdit(NumberEdit::Range::kOffset, m_group)),
-      m_y(new NumberEdit(NumberEdit::Range::kOffset, m_group)),
       m_width(new NumberEdit(NumberEdit::Range::kOffset, m_group)),
       m_height(new NumberEdit(NumberEdit::Range::kOffset, m_group)),
       m_restore(MakeButton(QStringLiteral("恢复"), m_group)) {
@@ -44,9 +40,7 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
     m_restore->setEnabled(false);
 
     auto* form = new QFormLayout;
-    AddRow(form, QStringLiteral("对齐"), m_anchor);
-    AddRow(form, QStringLiteral("X偏移"), m_x);
-    AddRow(form, QStringLiteral("Y偏移"), m_y);
+    AddPlaceRows(form, m_group, QStringLiteral("X偏移"), QStringLiteral("Y偏移"));
     AddRow(form, QStringLiteral("长度"), m_width);
     AddRow(form, QStringLiteral("宽度"), m_height);
 
@@ -71,12 +65,11 @@ CDlgInputWindowPageTurn::CDlgInputWindowPageTurn(QWidget* parent)
     groupLayout->addLayout(states);
     groupLayout->addWidget(m_restore, 0, Qt::AlignRight);
     auto* layout = new QVBoxLayout(this);
+    // Flush with the tree above, whose page already keeps the margins.
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_group);
     layout->addStretch();
 
-    connect(m_anchor, &QComboBox::activated, this, &CDlgInputWindowPageTurn::OnAnchorChosen);
-    connect(m_x, &NumberEdit::Changed, this, [this] { OnOffsetChanged(true); });
-    connect(m_y, &NumberEdit::Changed, this, [this] { OnOffsetChanged(false); });
     connect(m_width, &NumberEdit::Changed, this, [this] { OnSizeChanged(true); });
     connect(m_height, &NumberEdit::Changed, this, [this] { OnSizeChanged(false); });
     connect(m_restore, &QPushButton::clicked, this, &CDlgInputWindowPageTurn::OnRestore);
@@ -88,39 +81,23 @@ void CDlgInputWindowPageTurn::SetElement(const WindowElement& element) {
     m_group->setTitle(element.text);
 }
 
-document::ButtonRecord& CDlgInputWindowPageTurn::Record() const {
-    return PageButtonRecord(m_owner->Document(), LayoutOf(m_element.kind, m_element.split),
-                            RightButton());
+document::Placement* CDlgInputWindowPageTurn::EditedPlacement() const {
+    if (!m_owner || m_element.slot < 0) return nullptr;
+    return &PageButtonRecord(m_owner->Document(), LayoutOf(m_element.kind, m_element.split),
+                             RightButton())
+                .placement;
 }
 
 int CDlgInputWindowPageTurn::RefreshPage() {
     if (m_element.slot < 0 || !m_owner) return 0;
     const Filling filling(*this);
     // Copied first: every edit filled writes its field back, the sizes into all four layouts.
-    const document::Placement p = Record().placement;
-    m_x->SetValue(p.offsetX);
-    m_y->SetValue(p.offsetY);
+    const document::Placement p = *EditedPlacement();
+    ShowPlace(p);
     m_width->SetValue(p.length);
     m_height->SetValue(p.width);
-    m_anchor->setCurrentIndex(static_cast<int>(p.anchor));
     ShowStrip();
     return 1;
-}
-
-void CDlgInputWindowPageTurn::OnOffsetChanged(bool x) {
-    if (!m_owner) return;
-    bool changed = false;
-    if (m_element.slot >= 0) {
-        document::Placement& p = Record().placement;
-        changed = Store(x ? p.offsetX : p.offsetY, (x ? m_x : m_y)->SignedValue());
-    }
-    EditDone(changed);
-}
-
-void CDlgInputWindowPageTurn::OnAnchorChosen(int index) {
-    if (!m_owner) return;
-    if (m_element.slot >= 0) Record().placement.anchor = static_cast<uint32_t>(index);
-    m_owner->RebuildPreview();
 }
 
 void CDlgInputWindowPageTurn::OnSizeChanged(bool width) {

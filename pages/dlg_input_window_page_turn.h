@@ -11,20 +11,15 @@
 #include "pages/page_kit.h"
 #include "pages/window_sub_page.h"
 
-class QComboBox;
 class QGroupBox;
 class QPushButton;
-
-namespace kv::document {
-struct ButtonRecord;
-}
 
 namespace kv::pages {
 
 class CMyStatic;
 class NumberEdit;
 
-class CDlgInputWindowPageTurn final : public WindowSubPage {
+class CDlgInputWindowPageTurn final : public PlacedElementPage {
 public:
     explicit CDlgInputWindowPageTurn(QWidget* parent = nullptr);
 
@@ -36,11 +31,9 @@ public:
 
 private:
     bool RightButton() const { return m_element.id == 0 || m_element.id == 20; }
-    document::ButtonRecord& Record() const;
+    document::Placement* EditedPlacement() const override;
     void OnImport(int state);
     void OnRestore();
-    void OnOffsetChanged(bool x);
-    void OnAnchorChosen(int index);
     void OnSizeChanged(bool width);
     // Draws the slot's strip into the four boxes and decides "恢复" from what it shows.
     void ShowStrip();
@@ -49,9 +42,6 @@ private:
     // The files of the states, normal, mouse over, pressed, disabled; empty until imported.
     QStringList m_statePaths;
     QGroupBox* m_group;
-    QComboBox* m_anchor;
-    NumberEdit* m_x;
-    NumberEdit* m_y;
     NumberEdit* m_width;
     NumberEdit* m_height;
     std::array<CMyStatic*, kStateCount> m_boxes{};

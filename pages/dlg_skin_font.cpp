@@ -31,8 +31,6 @@ constexpr std::array<uint32_t, CDlgSkinFont::kColourCount> kDefaultColours = {0x
 // initialColours entry of each swatch: 0 composition, 1 caret, 2 other candidates, 3 focused.
 constexpr std::array<int, CDlgSkinFont::kColourCount> kInitialColourEntry = {0, 3, 2, 1};
 
-constexpr uint32_t kOpaque = 0xFF000000;
-
 // Selects the first item that begins with text (letter case ignored); keeps the selection when
 // none does.
 void SelectByPrefix(QComboBox* list, const QString& text) {
@@ -155,10 +153,10 @@ int CDlgSkinFont::ApplyPage() {
     const std::u16string latinFace =
         latinText == kDefaultFace ? std::u16string(kDefaultLatinFace) : latinText.toStdU16String();
     for (const LayoutFields& layout : FieldsOf(doc)) {
-        layout.focusedCandidateColour = kOpaque | m_colours[kFocusedCandidate];
-        layout.caretColour = kOpaque | m_colours[kCaret];
-        layout.composition.textColour = kOpaque | m_colours[kComposition];
-        layout.candidates.textColour = kOpaque | m_colours[kOtherCandidates];
+        layout.focusedCandidateColour = kOpaqueColour | m_colours[kFocusedCandidate];
+        layout.caretColour = kOpaqueColour | m_colours[kCaret];
+        layout.composition.textColour = kOpaqueColour | m_colours[kComposition];
+        layout.candidates.textColour = kOpaqueColour | m_colours[kOtherCandidates];
         for (document::TextAreaRecord* text : {&layout.composition, &layout.candidates}) {
             text->chineseFontSize = effectiveSize;
             text->latinFontSize = effectiveSize;

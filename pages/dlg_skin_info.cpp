@@ -157,15 +157,9 @@ CDlgSkinInfo::CDlgSkinInfo(QWidget* parent)
 QWidget* CDlgSkinInfo::MakePreviewGroup(const QString& title, const QString& boxName,
                                         Preview& preview) {
     QGroupBox* group = MakeGroup(title, this);
-    // A frame around the box shows where the picture goes while there is none.
-    auto* frame = new QFrame(group);
-    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    frame->setLineWidth(1);
-    auto* inFrame = new QVBoxLayout(frame);
-    inFrame->setContentsMargins(1, 1, 1, 1);
-    preview.box = new CMyStatic(preview.size, frame);
+    preview.box = new CMyStatic(preview.size, group);
     NameControl(preview.box, boxName);
-    inFrame->addWidget(preview.box);
+    QFrame* frame = FramedBox(preview.box, group);
 
     preview.import = MakeButton(QStringLiteral("导入"), group);
     preview.restore = MakeButton(QStringLiteral("恢复"), group);

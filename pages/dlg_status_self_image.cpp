@@ -28,7 +28,7 @@ CDlgStatusSelfImage::CDlgStatusSelfImage(QWidget* parent) : Page(parent) {
     auto* inside = new QVBoxLayout(group);
     m_box = new CMyStatic(QSize(260, 80), group);
     NameControl(m_box, group->title());
-    inside->addWidget(m_box, 0, Qt::AlignHCenter);
+    inside->addWidget(FramedBox(m_box, group), 0, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     m_import = MakeButton(QStringLiteral("导入"), group);
     m_clear = MakeButton(QStringLiteral("清除"), group);

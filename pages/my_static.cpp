@@ -1,6 +1,8 @@
 #include "pages/my_static.h"
 
+#include <QFrame>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "pages/image_import.h"
 
@@ -56,6 +58,17 @@ void CMyStatic::paintEvent(QPaintEvent*) {
     if (m_picture.isNull()) return;
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
+}
+
+QFrame* FramedBox(CMyStatic* box, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(1, 1, 1, 1);
+    inFrame->addWidget(box);
+    return frame;
 }
 
 }  // namespace kv::pages

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <span>
 
+class QFrame;
+
 #include "pages/image_files.h"
 
 namespace kv::pages {
@@ -58,5 +60,9 @@ private:
     PictureSize m_natural;
     QImage m_picture;
 };
+
+// The box inside a sunken frame of the given parent: the frame shows where the picture goes
+// while the box has none to draw.
+QFrame* FramedBox(CMyStatic* box, QWidget* parent);
 
 }  // namespace kv::pages

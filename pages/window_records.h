@@ -85,10 +85,4 @@ std::span<document::ImageRecord, kCustomImagesPerGroup> CustomRecords(document::
 // The record of custom picture slot 26 … 55, or null.
 document::ImageRecord* CustomImageRecord(document::SkinDocument& doc, int slot);
 
-// A stored colour from red, green and blue: opacity 0xFF on top of blue, green, red.
-inline uint32_t OpaqueColour(int red, int green, int blue) {
-    return 0xFF000000u | (static_cast<uint32_t>(blue & 0xFF) << 16) |
-           (static_cast<uint32_t>(green & 0xFF) << 8) | static_cast<uint32_t>(red & 0xFF);
-}
-
 }  // namespace kv::pages

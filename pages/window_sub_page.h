@@ -7,11 +7,24 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 #include "pages/idlg.h"
 #include "pages/page_kit.h"
 
+class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
+class QPushButton;
+
+namespace kv::document {
+struct Placement;
+}
+
 namespace kv::pages {
+
+class CMyStatic;
+class NumberEdit;
 
 // The tree page as its sub-pages see it.
 class IInputWindowTree {
@@ -83,5 +96,30 @@ protected:
 private:
     bool m_filling = false;
 };
+
+// A sub-page of an element placed in its layout (toolbox, page-turn button, custom picture):
+// the anchor list and the two offset edits, which edit the placement the page names.
+class PlacedElementPage : public WindowSubPage {
+protected:
+    using WindowSubPage::WindowSubPage;
+
+    // Adds "对齐" and the offset rows (labelled x and y) to form.
+    void AddPlaceRows(QFormLayout* form, QWidget* parent, const QString& x, const QString& y);
+    // The placement the rows edit; null while the page names none.
+    virtual document::Placement* EditedPlacement() const = 0;
+    // Fills the rows from a copy of the placement: filling writes back field by field.
+    void ShowPlace(document::Placement placement);
+
+    QComboBox* m_anchor = nullptr;
+    NumberEdit* m_x = nullptr;
+    NumberEdit* m_y = nullptr;
+
+private:
+    void OnAnchorChosen(int index);
+    void OnOffsetChanged(bool x);
+};
+
+// A picture box, framed, with its buttons stacked beside it.
+QHBoxLayout* PictureWithButtons(CMyStatic* box, std::initializer_list<QPushButton*> buttons);
 
 }  // namespace kv::pages

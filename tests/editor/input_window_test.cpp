@@ -18,30 +18,19 @@
 #include "pages/dlg_input_window.h"
 #include "pages/number_edit.h"
 #include "pages/user_interaction.h"
+#include "tests/editor/window_fixture.h"
 #include "tests/pages/info_fill.h"
+#include "tests/pages/page_fixture.h"
 
 using namespace kv;
 using editor::CVeloriaDlg;
+using editor::test::Doc;
 using pages::CDlgInPutWindow;
 using pages::ScriptedInteraction;
+using pages::test::FindNamed;
 using SubPage = CDlgInPutWindow::SubPage;
 
 namespace {
-
-document::SkinDocument& Doc() {
-    return document::GetSkinDocument();
-}
-
-template <typename T>
-T* Named(const QWidget* root, const QString& name) {
-    T* found = nullptr;
-    for (T* w : root->findChildren<T*>()) {
-        if (w->accessibleName() != name) continue;
-        if (found) return nullptr;
-        found = w;
-    }
-    return found;
-}
 
 // The main window's skin images: how many were built (rather than re-sent) since the counter was
 // made.
@@ -55,7 +44,7 @@ private:
 
 }  // namespace
 
-class InputWindowTabsTest : public QObject {
+class InputWindowTabsTest : public QObject, protected editor::test::MainWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -65,7 +54,6 @@ private slots:
     void skinMadeOnBothTabsLooksTheSameAfterReopening();
 
 private:
-    QString Path(const QString& name) const { return m_dir->filePath(name); }
     CDlgInPutWindow* Page(int tab) const;
     QString Picture(const QString& name, int width, int height, QRgb colour);
     void Select(int tab, const QString& item);
@@ -75,30 +63,14 @@ private:
     // Drags the guide under `from` by `by`.
     void DragGuide(QPoint from, QPoint by);
     QImage RenderSheet(const QString& skin);
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_ui;
-    std::unique_ptr<CVeloriaDlg> m_window;
 };
 
 void InputWindowTabsTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Path(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data"))));
-    Doc().ResetToNewSkin();
-    m_ui = std::make_unique<ScriptedInteraction>();
-    m_window = std::make_unique<CVeloriaDlg>(m_ui.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    StartWindow();
 }
 
 void InputWindowTabsTest::cleanup() {
-    m_window.reset();
-    QCOMPARE(m_ui->Unexpected(), 0);
-    QCOMPARE(m_ui->Unused(), 0);
-    m_ui.reset();
-    m_dir.reset();
+    FinishWindow();
 }
 
 CDlgInPutWindow* InputWindowTabsTest::Page(int tab) const {
@@ -130,13 +102,13 @@ void InputWindowTabsTest::Select(int tab, const QString& item) {
 }
 
 void InputWindowTabsTest::Click(int tab, SubPage sub, const QString& name) {
-    auto* button = Named<QAbstractButton>(Page(tab)->SubPageWidget(sub), name);
+    auto* button = FindNamed<QAbstractButton>(Page(tab)->SubPageWidget(sub), name);
     QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
 void InputWindowTabsTest::Type(int tab, SubPage sub, const QString& name, const QString& text) {
-    auto* edit = Named<pages::NumberEdit>(Page(tab)->SubPageWidget(sub), name);
+    auto* edit = FindNamed<pages::NumberEdit>(Page(tab)->SubPageWidget(sub), name);
     QVERIFY2(edit && edit->isVisible(), qPrintable(name));
     edit->Edit()->selectAll();
     QTest::keyClicks(edit->Edit(), text);
@@ -188,9 +160,9 @@ void InputWindowTabsTest::draggingTheLeftGuideSetsTheLeftBorder() {
     for (int dx = 1; dx <= 5; ++dx) QTest::mouseMove(area, QPoint(guide + dx, y));
     // The border follows the mouse at once; the skin image waits for the release.
     QCOMPARE(Doc().horizontalWindow.header.background.stretchLeft, uint16_t(left + 5));
-    auto* edit =
-        Named<pages::NumberEdit>(Page(pages::kTabHorizontal)->SubPageWidget(SubPage::kBackground),
-                                 QStringLiteral("拉伸区域左端"));
+    auto* edit = FindNamed<pages::NumberEdit>(
+        Page(pages::kTabHorizontal)->SubPageWidget(SubPage::kBackground),
+        QStringLiteral("拉伸区域左端"));
     QCOMPARE(edit->Text(), QString::number(left + 5));
     QCOMPARE(counter.Builds(), 0);
     QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(guide + 5, y));
@@ -218,7 +190,7 @@ void InputWindowTabsTest::skinMadeOnBothTabsLooksTheSameAfterReopening() {
     QCOMPARE(Doc().horizontalWindow.header.background.stretchBottom, uint16_t(10));
     // The toolbox, shown in the one-window layout.
     Select(h, QStringLiteral("工具箱"));
-    Named<QCheckBox>(Page(h)->SubPageWidget(SubPage::kToolbox), QStringLiteral("显示工具箱"))
+    FindNamed<QCheckBox>(Page(h)->SubPageWidget(SubPage::kToolbox), QStringLiteral("显示工具箱"))
         ->click();
     Import(h, SubPage::kToolbox, QStringLiteral("导入"),
            Picture(QStringLiteral("box.png"), 16, 12, 0xFF40A040));
@@ -232,7 +204,8 @@ void InputWindowTabsTest::skinMadeOnBothTabsLooksTheSameAfterReopening() {
                Picture(QStringLiteral("state%1.png").arg(k), 8, 12, colours[k]));
 
     // The split background with reserves and custom pictures on its composition part.
-    QTest::mouseClick(Named<QAbstractButton>(Page(h), QStringLiteral("分窗背景")), Qt::LeftButton);
+    QTest::mouseClick(FindNamed<QAbstractButton>(Page(h), QStringLiteral("分窗背景")),
+                      Qt::LeftButton);
     QVERIFY(Page(h)->SplitBackground());
     Select(h, QStringLiteral("输入框"));
     Type(h, SubPage::kArea, QStringLiteral("左边预留"), QStringLiteral("9"));

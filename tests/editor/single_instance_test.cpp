@@ -21,9 +21,12 @@
 #include "editor/veloria_dlg.h"
 #include "pages/user_interaction.h"
 #include "platform/single_instance.h"
+#include "tests/editor/window_fixture.h"
 #include "tests/pages/info_fill.h"
 
 using kv::editor::SingleInstance;
+using kv::editor::test::DocName;
+using kv::editor::test::MakeSkin;
 using kv::pages::ScriptedInteraction;
 
 namespace {
@@ -45,18 +48,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = kStartTimeoutMs)
         QTest::qWait(50);
     }
     return true;
-}
-
-void MakeSkin(const QString& path, const QString& name) {
-    kv::document::SkinDocument doc;
-    kv::document::SetFixedText(doc.header.skinName, name.toStdU16String());
-    kv::document::SignHeader(doc.header);
-    QVERIFY(doc.SaveSkinFile(QFile::encodeName(path).toStdString()));
-}
-
-QString DocName() {
-    return QString::fromStdU16String(
-        kv::document::FixedText(kv::document::GetSkinDocument().header.skinName));
 }
 
 QString NameInFile(const QString& path) {

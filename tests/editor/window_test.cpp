@@ -40,24 +40,22 @@
 #include "engine/input_skin.h"
 #include "pages/user_interaction.h"
 #include "scenes/sample_scenes.h"
+#include "tests/editor/window_fixture.h"
 #include "tests/pages/info_fill.h"
+#include "tests/pages/page_fixture.h"
 #include "tests/upload/smtp_test_server.h"
 #include "upload/dialog/dlg_upload.h"
 
 using namespace kv;
 using editor::CVeloriaDlg;
+using editor::test::Doc;
+using editor::test::DocName;
+using editor::test::MakeSkin;
 using pages::ScriptedInteraction;
+using pages::test::S;
 namespace text = editor::text;
 
 namespace {
-
-document::SkinDocument& Doc() {
-    return document::GetSkinDocument();
-}
-
-QString DocName() {
-    return QString::fromStdU16String(document::FixedText(Doc().header.skinName));
-}
 
 void SetDocName(const QString& name) {
     document::SetFixedText(Doc().header.skinName, name.toStdU16String());
@@ -65,14 +63,6 @@ void SetDocName(const QString& name) {
 
 std::string Local(const QString& path) {
     return QFile::encodeName(path).toStdString();
-}
-
-// A signed skin file with the given name, written by a document of its own.
-void MakeSkin(const QString& path, const QString& name) {
-    document::SkinDocument skin;
-    document::SetFixedText(skin.header.skinName, name.toStdU16String());
-    document::SignHeader(skin.header);
-    QVERIFY(skin.SaveSkinFile(Local(path)));
 }
 
 uint16_t RevisionOf(const QString& path) {
@@ -83,13 +73,9 @@ uint16_t RevisionOf(const QString& path) {
     return image.header.revision;
 }
 
-QString S(QStringView view) {
-    return view.toString();
-}
-
 }  // namespace
 
-class WindowTest : public QObject {
+class WindowTest : public QObject, protected editor::test::MainWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -139,36 +125,26 @@ private slots:
     void checkWizardStepsThroughItsScenesAndSaves();
 
 private:
-    QString Path(const QString& name) const { return m_dir->filePath(name); }
     void WriteConfig(const QString& text);
     // Types the name, an author and an e-mail into the info page, as a user does before saving:
     // every save goes through that page's checks.
     void FillInfo(const QString& name);
-    QLineEdit* InfoEdit(QStringView label) const;
+    QLineEdit* InfoEdit(QStringView label) const {
+        return PageControl<QLineEdit>(m_window->Pages().info, label);
+    }
     pages::IDlg* FontPage() const { return m_window->Pages().font; }
     template <typename T>
     T* PageControl(pages::IDlg* page, QStringView name) const {
-        for (T* control : page->PageWidget()->findChildren<T*>()) {
-            if (control->accessibleName() == name) return control;
-        }
-        return nullptr;
+        return pages::test::FindNamed<T>(page->PageWidget(), name.toString());
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_ui;
-    std::unique_ptr<CVeloriaDlg> m_window;
     std::vector<std::pair<QString, QStringList>> m_started;
     std::vector<QUrl> m_opened;
 };
 
 void WindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Path(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(Path(QStringLiteral("data"))));
-    Doc().ResetToNewSkin();
-    m_ui = std::make_unique<ScriptedInteraction>();
-    m_window = std::make_unique<CVeloriaDlg>(m_ui.get());
+    StartWindow();
+    if (QTest::currentTestFailed()) return;
     m_started.clear();
     m_opened.clear();
     m_window->SetProgramStarter([this](const QString& program, const QStringList& args) {
@@ -179,17 +155,10 @@ void WindowTest::init() {
         m_opened.push_back(url);
         return true;
     });
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
 
 void WindowTest::cleanup() {
-    m_window.reset();
-    // Every question had its scripted answer, and every answer was asked for.
-    QCOMPARE(m_ui->Unexpected(), 0);
-    QCOMPARE(m_ui->Unused(), 0);
-    m_ui.reset();
-    m_dir.reset();
+    FinishWindow();
 }
 
 void WindowTest::WriteConfig(const QString& text) {
@@ -197,13 +166,6 @@ void WindowTest::WriteConfig(const QString& text) {
     QFile file(Path(QStringLiteral("config/Korvane/Korvane.conf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
-}
-
-QLineEdit* WindowTest::InfoEdit(QStringView label) const {
-    for (QLineEdit* edit : m_window->Pages().info->PageWidget()->findChildren<QLineEdit*>()) {
-        if (edit->accessibleName() == label) return edit;
-    }
-    return nullptr;
 }
 
 void WindowTest::FillInfo(const QString& name) {

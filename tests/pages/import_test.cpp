@@ -22,14 +22,6 @@ using namespace kv::pages::test;
 
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-const std::map<char, QRgb> kLegend = {
-    {'.', kWhite}, {'R', kRed}, {'G', kGreen}, {'B', kBlue}, {'Y', kYellow}};
-
 QString Private() {
     return FromLocalPath(PrivateTempFolder());
 }
@@ -41,13 +33,6 @@ QStringList PrivateFiles() {
 std::vector<uint8_t> SlotCopy(const document::SkinDocument& doc, int slot) {
     const auto bytes = doc.SlotBytes(slot);
     return {bytes.begin(), bytes.end()};
-}
-
-QImage Decoded(std::span<const uint8_t> bytes) {
-    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                       static_cast<qsizetype>(bytes.size())),
-                            "PNG")
-        .convertToFormat(QImage::Format_ARGB32);
 }
 
 // Rows of a picture: colour per pixel, tiled from the columns given.
@@ -154,7 +139,7 @@ void ImportTest::convertedPicturesKeepTheLimits() {
         QCOMPARE(imported->path,
                  Private() + QFileInfo(name).completeBaseName() + QStringLiteral(".png"));
         QCOMPARE(imported->size, (PictureSize{width, height}));
-        QCOMPARE(Decoded(owner.Document().SlotBytes(slot)).size(), QSize(width, height));
+        QCOMPARE(DecodePng(owner.Document().SlotBytes(slot)).size(), QSize(width, height));
         QVERIFY(owner.Document().slotIncluded[slot]);
         QVERIFY(owner.Script().Messages().isEmpty());
     } else {
@@ -261,7 +246,7 @@ void ImportTest::stripJoinsStatesAtTheNormalSize() {
     // The strip was read into the slot and its file deleted.
     QVERIFY(!QFile::exists(Private() + QStringLiteral("16.png")));
 
-    const QImage strip = Decoded(owner.Document().SlotBytes(16));
+    const QImage strip = DecodePng(owner.Document().SlotBytes(16));
     QCOMPARE(strip.size(), QSize(160, 20));
     for (int x = 0; x < 160; ++x) {
         for (int y = 0; y < 20; ++y) {
@@ -421,7 +406,7 @@ void ImportTest::scaledPreviewIsWrittenAtTheGivenSize() {
     const QString copy = MakeScaledPreviewFile(owner.Interaction(), chosen, 96, 72);
     QCOMPARE(copy, Private() + QStringLiteral("cover.png"));
     QVERIFY(LoadImageIntoSlot(owner.Interaction(), owner.Document(), 7, copy));
-    QCOMPARE(Decoded(owner.Document().SlotBytes(7)), Filled(96, 72, kGreen));
+    QCOMPARE(DecodePng(owner.Document().SlotBytes(7)), Filled(96, 72, kGreen));
     QVERIFY(owner.Document().slotIncluded[7]);
     QVERIFY(owner.Script().Messages().isEmpty());
     owner.VerifyScriptDone();

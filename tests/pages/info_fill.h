@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "pages/idlg.h"
+#include "tests/pages/page_fixture.h"
 
 namespace kv::pages::test {
 
@@ -18,10 +19,7 @@ inline bool FillInfoPage(IDlg& info, const QString& name,
     const std::pair<QStringView, QString> rows[] = {
         {u"名称", name}, {u"作者", author}, {u"邮箱", email}};
     for (const auto& [label, text] : rows) {
-        QLineEdit* edit = nullptr;
-        for (QLineEdit* e : info.PageWidget()->findChildren<QLineEdit*>()) {
-            if (e->accessibleName() == label) edit = e;
-        }
+        QLineEdit* edit = FindNamed<QLineEdit>(info.PageWidget(), label.toString());
         if (!edit) return false;
         edit->clear();
         // Committed as an input method does, so Chinese names type as easily as Latin ones.

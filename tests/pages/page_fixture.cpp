@@ -129,6 +129,13 @@ QImage Filled(int width, int height, QRgb colour) {
     return picture;
 }
 
+QImage DecodePng(std::span<const uint8_t> bytes) {
+    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                       static_cast<qsizetype>(bytes.size())),
+                            "PNG")
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
 std::vector<std::string> Art(const QImage& picture, const std::map<char, QRgb>& legend) {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     std::vector<std::string> rows;

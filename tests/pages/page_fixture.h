@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,20 @@ bool WriteBytes(const QString& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> ReadBytes(const QString& path);
 // A picture of one colour.
 QImage Filled(int width, int height, QRgb colour);
+// PNG bytes (an image slot's) decoded as ARGB32; a null picture when they do not decode.
+QImage DecodePng(std::span<const uint8_t> bytes);
+
+// The colours of the pictures the tests draw, and their characters in Art.
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
+inline constexpr QRgb kRed = 0xFFFF0000;
+inline constexpr QRgb kGreen = 0xFF00FF00;
+inline constexpr QRgb kBlue = 0xFF0000FF;
+inline constexpr QRgb kYellow = 0xFFFFFF00;
+inline constexpr QRgb kGrey = 0xFF808080;
+inline constexpr QRgb kMagenta = 0xFFFF00FF;
+inline const std::map<char, QRgb> kLegend = {{'.', kWhite},  {'R', kRed},    {'G', kGreen},
+                                             {'B', kBlue},   {'Y', kYellow}, {'K', kGrey},
+                                             {'M', kMagenta}};
 
 // One character per pixel, from the legend (an exact ARGB value per character); '?' for any
 // other value.

@@ -27,24 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kGrey = 0xFF808080;
-constexpr QRgb kMagenta = 0xFFFF00FF;
-const std::map<char, QRgb> kLegend = {{'.', kWhite},  {'R', kRed},  {'G', kGreen},  {'B', kBlue},
-                                      {'Y', kYellow}, {'K', kGrey}, {'M', kMagenta}};
-
 using Picture = std::vector<std::string>;
-
-QImage Decoded(std::span<const uint8_t> bytes) {
-    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                       static_cast<qsizetype>(bytes.size())),
-                            "PNG")
-        .convertToFormat(QImage::Format_ARGB32);
-}
 
 // Frames of w x h side by side, one colour each.
 QImage Strip(int w, int h, std::initializer_list<QRgb> frames) {
@@ -404,7 +387,7 @@ void StatusTest::stateImportsMakeAStrip() {
     for (qsizetype i = 0; i < states.size(); ++i)
         Import(buttons, kButtons[states[i]], Filled(sides[i], sides[i], colours[i]));
 
-    const QImage strip = Decoded(Doc().SlotBytes(62));
+    const QImage strip = DecodePng(Doc().SlotBytes(62));
     QCOMPARE(strip.size(), QSize(60, 20));
     for (int k = 0; k < 3; ++k) QCOMPARE(strip.pixel(20 * k + 10, 10), frames[k]);
     QCOMPARE(Named<NumberEdit>(buttons, u"宽度"_s)->Text(), u"20"_s);
@@ -496,7 +479,7 @@ void StatusTest::backgroundSizesTheBar() {
     Import(background, u"导入"_s, Filled(200, 30, kBlue));
     QCOMPARE((std::array{int{header.width}, int{header.height}}), (std::array{200, 30}));
     QCOMPARE(header.sizeMode, 0u);
-    QCOMPARE(Decoded(Doc().SlotBytes(61)).size(), QSize(200, 30));
+    QCOMPARE(DecodePng(Doc().SlotBytes(61)).size(), QSize(200, 30));
     QVERIFY(restore->isEnabled());
 
     header.sizeMode = 1;

@@ -20,6 +20,7 @@
 #include "pages/dlg_status_item_icon.h"
 #include "pages/dlg_status_self_image.h"
 #include "pages/number_edit.h"
+#include "tests/editor/window_fixture.h"
 #include "tests/pages/info_fill.h"
 
 using namespace kv;
@@ -27,12 +28,9 @@ using namespace kv::pages;
 using namespace kv::pages::test;
 using namespace Qt::StringLiterals;
 using editor::CVeloriaDlg;
+using editor::test::Doc;
 
 namespace {
-
-document::SkinDocument& Doc() {
-    return document::GetSkinDocument();
-}
 
 std::vector<uint8_t> LastBlob() {
     const auto blob = Doc().LastBlob();
@@ -64,7 +62,7 @@ QImage Pattern(int width, int height, int seed) {
 
 }  // namespace
 
-class StatusWindowTest : public QObject {
+class StatusWindowTest : public QObject, protected editor::test::MainWindowFixture {
     Q_OBJECT
 
 private slots:
@@ -89,29 +87,15 @@ private:
     };
     Renders Render();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedInteraction> m_ui;
-    std::unique_ptr<CVeloriaDlg> m_window;
     int m_written = 0;
 };
 
 void StatusWindowTest::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(u"data"_s)));
-    Doc().ResetToNewSkin();
-    m_ui = std::make_unique<ScriptedInteraction>();
-    m_window = std::make_unique<CVeloriaDlg>(m_ui.get());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    StartWindow();
 }
 
 void StatusWindowTest::cleanup() {
-    m_window.reset();
-    QCOMPARE(m_ui->Unexpected(), 0);
-    QCOMPARE(m_ui->Unused(), 0);
-    m_ui.reset();
-    m_dir.reset();
+    FinishWindow();
 }
 
 void StatusWindowTest::Select(QStringView entry) {

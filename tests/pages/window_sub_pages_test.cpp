@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <span>
 
 #include "document/default_images.h"
 #include "pages/dlg_input_window_bg.h"
@@ -18,17 +17,6 @@ using namespace kv::pages;
 using namespace kv::pages::test;
 
 namespace {
-
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
-QImage Decoded(std::span<const uint8_t> bytes) {
-    return QImage::fromData(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                       static_cast<qsizetype>(bytes.size())),
-                            "PNG")
-        .convertToFormat(QImage::Format_ARGB32);
-}
 
 // Whether a one-window layout's last built child directory holds the element.
 template <typename Layout>
@@ -138,7 +126,7 @@ void WindowSubPagesTest::backgroundImportSetsTheTextBoxReserves() {
 
     QCOMPARE(Reserves(CompositionRecord(w.Doc(), layout)), composition);
     QCOMPARE(Reserves(CandidateRecord(w.Doc(), layout)), candidates);
-    QCOMPARE(Decoded(w.Doc().SlotBytes(slot)).size(), QSize(300, 40));
+    QCOMPARE(DecodePng(w.Doc().SlotBytes(slot)).size(), QSize(300, 40));
     QVERIFY(w.Doc().slotIncluded[slot]);
     const document::NineGrid& after = BackgroundGrid(w.Doc(), *BackgroundOfSlot(slot));
     QCOMPARE(std::memcmp(&before, &after, sizeof before), 0);
@@ -190,7 +178,7 @@ void WindowSubPagesTest::splitLineColourAndSwitch() {
     WindowPage w(kKindVertical);
     QWidget* bg = w.Sub(SubPage::kBackground);
     auto* line = FindNamed<QCheckBox>(bg, QStringLiteral("启用分割线"));
-    auto* colourBox = FindNamed<QToolButton>(bg, QStringLiteral("分割线颜色"));
+    auto* colourBox = FindNamed<QAbstractButton>(bg, QStringLiteral("分割线颜色"));
     QVERIFY(!colourBox->isEnabled());
     w.Click(line);
     QVERIFY(w.Doc().splitLineEnabled[1]);
@@ -211,9 +199,9 @@ void WindowSubPagesTest::splitLineColourAndSwitch() {
     QVERIFY(!w.Doc().splitLineEnabled[1]);
     QCOMPARE(w.Doc().verticalWindow.splitLine.lineColour, 0xFFF8ECDBu);
     QCOMPARE(dynamic_cast<CDlgInPutWindowBg*>(bg)->SwatchColour(), QColor(219, 236, 248));
-    const QImage swatch =
-        colourBox->icon().pixmap(colourBox->iconSize(), QIcon::Disabled).toImage();
-    QCOMPARE(swatch.pixelColor(2, 2), QColor(219, 236, 248));
+    // The switched-off swatch still shows its colour.
+    const QImage swatch = colourBox->grab().toImage();
+    QCOMPARE(swatch.pixelColor(swatch.rect().center()), QColor(219, 236, 248));
     QVERIFY(!colourBox->isEnabled());
     w.owner.VerifyScriptDone();
 }
@@ -382,7 +370,7 @@ void WindowSubPagesTest::pageTurnFirstImportFillsEveryState() {
     QVERIFY(!restore->isEnabled());
     w.owner.Script().AnswerOpenFile(WritePng(QStringLiteral("pressed.png"), Filled(20, 20, kRed)));
     w.Click(w.Button(SubPage::kPageTurn, QStringLiteral("导入鼠标按下")));
-    const QImage strip = Decoded(w.Doc().SlotBytes(17));
+    const QImage strip = DecodePng(w.Doc().SlotBytes(17));
     QCOMPARE(strip.size(), QSize(80, 20));
     for (int k = 0; k < 4; ++k) QCOMPARE(strip.pixel(20 * k + 10, 10), kRed);
     for (WindowLayout layout : kWindowLayouts) {
@@ -407,7 +395,7 @@ void WindowSubPagesTest::pageTurnLaterStatesTakeTheNormalStatesSize() {
     w.Click(w.Button(SubPage::kPageTurn, QStringLiteral("导入标准状态")));
     w.owner.Script().AnswerOpenFile(WritePng(QStringLiteral("hover.png"), Filled(30, 30, kGreen)));
     w.Click(w.Button(SubPage::kPageTurn, QStringLiteral("导入鼠标悬停")));
-    const QImage strip = Decoded(w.Doc().SlotBytes(16));
+    const QImage strip = DecodePng(w.Doc().SlotBytes(16));
     QCOMPARE(strip.size(), QSize(80, 20));
     QCOMPARE((QList<QRgb>{strip.pixel(10, 10), strip.pixel(30, 10), strip.pixel(50, 10),
                           strip.pixel(70, 10)}),
@@ -431,7 +419,7 @@ void WindowSubPagesTest::pageTurnRestoreAndTheRestoreButton() {
     QVERIFY(restore->isEnabled());
     w.owner.Script().AnswerOpenFile(small);
     w.Click(w.Button(SubPage::kPageTurn, QStringLiteral("导入标准状态")));
-    QCOMPARE(Decoded(w.Doc().SlotBytes(16)).size(), QSize(24, 10));
+    QCOMPARE(DecodePng(w.Doc().SlotBytes(16)).size(), QSize(24, 10));
     QVERIFY(restore->isEnabled());
 
     w.Click(restore);
@@ -446,7 +434,7 @@ void WindowSubPagesTest::pageTurnRestoreAndTheRestoreButton() {
     w.Click(w.Button(SubPage::kPageTurn, QStringLiteral("导入鼠标悬停")));
     QVERIFY(!restore->isEnabled());
     // The state paths were emptied by the restore: the new file stands in for all four.
-    const QImage strip = Decoded(w.Doc().SlotBytes(16));
+    const QImage strip = DecodePng(w.Doc().SlotBytes(16));
     QCOMPARE(strip.pixel(1, 1), kGreen);
     QCOMPARE(strip.pixel(19, 1), kGreen);
     w.owner.VerifyScriptDone();
