@@ -70,7 +70,7 @@ TEST_F(Tools, NonRegularFilesAreRefusedAtOnce) {
     ASSERT_EQ(::mkdir(m_folder.Path("folder.kvskn").c_str(), 0700), 0);
     ASSERT_EQ(::mkfifo(m_folder.Path("fifo.kvskn").c_str(), 0600), 0);
     const std::string out = m_folder.Path("out.png");
-    for (const std::string path :
+    for (const std::string& path :
          {m_folder.Path("folder.kvskn"), m_folder.Path("fifo.kvskn"), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         const Result results[] = {
