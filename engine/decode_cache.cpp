@@ -169,17 +169,25 @@ std::shared_ptr<const Bitmap> DecodeCache::Get(const Picture& picture, int64_t t
 
 void DecodeCache::DecodeMissing(std::span<const Picture> pictures, unsigned threads) {
     std::vector<Picture> missing;
+    size_t missingBytes = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const Picture& p : pictures) {
-            if (!p.bytes.empty() && !Find(KeyOf(p), p, -1)) missing.push_back(p);
+            if (p.bytes.empty() || Find(KeyOf(p), p, -1)) continue;
+            missing.push_back(p);
+            missingBytes += p.bytes.size();
         }
     }
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i; (i = next.fetch_add(1)) < missing.size();) Get(missing[i]);
     };
-    const size_t helpers = std::min<size_t>(threads, missing.size()) - (missing.empty() ? 0 : 1);
+    // Starting a thread costs about as much as decoding a few kilobytes of PNG, so small
+    // pictures are decoded on the caller's thread alone.
+    constexpr size_t kBytesPerThread = 64u << 10;
+    const size_t useful =
+        std::min<size_t>({threads, missing.size(), missingBytes / kBytesPerThread});
+    const size_t helpers = useful > 1 ? useful - 1 : 0;
     std::vector<std::jthread> pool;
     pool.reserve(helpers);
     for (size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
