@@ -4,7 +4,7 @@ FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps run test bench fuzz asan install package clean
+.PHONY: all deps run test bench fuzz asan tsan install package clean
 
 all: test
 
@@ -38,6 +38,12 @@ asan: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The engine decodes pictures on several threads: its tests under ThreadSanitizer.
+tsan: deps
+	cmake -S . -B build-tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TSAN=ON -DKV_BUILD_GUI=OFF
+	cmake --build build-tsan -j $(JOBS) --target test_engine
+	build-tsan/tests/engine/test_engine
+
 install: deps build/CMakeCache.txt
 	cmake --build build -j $(JOBS)
 	cmake --install build --prefix $(PREFIX)
@@ -48,4 +54,4 @@ package: deps build/CMakeCache.txt
 	@ls build/package/*.deb
 
 clean:
-	rm -rf build build-bench build-fuzz build-asan
+	rm -rf build build-bench build-fuzz build-asan build-tsan

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bare_png.h"
 #include "image/image.h"
 #include "ratio.h"
 #include "tests/image/fixtures.h"
@@ -118,41 +119,13 @@ void BM_DecodeJpeg(benchmark::State& s) {
     Decode(s, In().jpeg, Format::Jpeg);
 }
 
-struct Cursor {
-    const uint8_t* data;
-    size_t size;
-    size_t pos;
-};
-
-void ReadCursor(png_structp png, png_bytep out, png_size_t len) {
-    auto* c = static_cast<Cursor*>(png_get_io_ptr(png));
-    if (len > c->size - c->pos) png_error(png, "truncated");
-    std::memcpy(out, c->data + c->pos, len);
-    c->pos += len;
-}
-
 // The floor: the same PNG through bare libpng calls into one plain RGBA buffer.
 void DecodeFloor(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     for (auto _ : state) {
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) {
-            png_destroy_read_struct(&png, &info, nullptr);
+        if (!kv::bench::BareLibpngDecode(bytes)) {
             state.SkipWithError("floor decode failed");
             break;
         }
-        Cursor c{bytes.data(), bytes.size(), 0};
-        png_set_read_fn(png, &c, ReadCursor);
-        png_read_info(png, info);
-        png_read_update_info(png, info);
-        const size_t rowBytes = png_get_rowbytes(png, info);
-        const png_uint_32 h = png_get_image_height(png, info);
-        std::unique_ptr<uint8_t[]> pixels(new uint8_t[rowBytes * h]);
-        std::unique_ptr<png_bytep[]> rows(new png_bytep[h]);
-        for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.get() + y * rowBytes;
-        png_read_image(png, rows.get());
-        benchmark::DoNotOptimize(pixels.get());
-        png_destroy_read_struct(&png, &info, nullptr);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes.size());
 }
@@ -207,3 +180,46 @@ KV_BENCH_RATIO(png_decode_vs_bare_libpng, "BM_DecodePng", "BM_DecodePngFloor", 1
 KV_BENCH_RATIO(flat_png_decode_vs_bare_libpng, "BM_DecodePngFlat", "BM_DecodePngFlatFloor", 1.15);
 
 }  // namespace
+
+namespace kv::bench {
+
+namespace {
+
+struct Cursor {
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
+};
+
+void ReadCursor(png_structp png, png_bytep out, png_size_t len) {
+    auto* c = static_cast<Cursor*>(png_get_io_ptr(png));
+    if (len > c->size - c->pos) png_error(png, "truncated");
+    std::memcpy(out, c->data + c->pos, len);
+    c->pos += len;
+}
+
+}  // namespace
+
+bool BareLibpngDecode(std::span<const uint8_t> bytes) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    Cursor c{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &c, ReadCursor);
+    png_read_info(png, info);
+    png_read_update_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    std::unique_ptr<uint8_t[]> pixels(new uint8_t[rowBytes * h]);
+    std::unique_ptr<png_bytep[]> rows(new png_bytep[h]);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.get() + y * rowBytes;
+    png_read_image(png, rows.get());
+    benchmark::DoNotOptimize(pixels.get());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+}  // namespace kv::bench

@@ -5,8 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "bare_png.h"
 #include "document/skin_document.h"
 #include "document/skin_file.h"
 #include "engine/engine_resources.h"
@@ -84,6 +86,23 @@ void FillAndBlend(benchmark::State& state, SkinDocument& doc) {
     }
 }
 
+// The floor of the cold preview: bare libpng decoding the heavy skin's packed pictures one after
+// the other on one thread.
+void BM_PreviewHeavyColdFloor(benchmark::State& state) {
+    SkinDocument& doc = Heavy();
+    std::vector<std::span<const uint8_t>> pictures;
+    for (int slot = 7; slot < kSlotCount; ++slot) {
+        if (doc.slotIncluded[slot] && !doc.SlotBytes(slot).empty())
+            pictures.push_back(doc.SlotBytes(slot));
+    }
+    for (auto _ : state) {
+        for (const auto& bytes : pictures) {
+            if (!kv::bench::BareLibpngDecode(bytes)) state.SkipWithError("a picture is no PNG");
+        }
+    }
+    state.counters["pictures"] = static_cast<double>(pictures.size());
+}
+
 void BM_PreviewDefaultWarm(benchmark::State& state) {
     EditThenPreview(state, Default(), false);
 }
@@ -111,8 +130,11 @@ BENCHMARK(BM_PreviewDefaultFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewHeavyWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewHeavyCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewHeavyFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewHeavyColdFloor)->Unit(benchmark::kMillisecond);
 
-KV_BENCH_RATIO(preview_default_warm, "BM_PreviewDefaultWarm", "BM_PreviewDefaultFloor", 40.0);
+// The default skin's warm preview stays where it was (2.8 before pictures were read in place).
+KV_BENCH_RATIO(preview_default_warm, "BM_PreviewDefaultWarm", "BM_PreviewDefaultFloor", 2.8);
 KV_BENCH_RATIO(preview_default_cold, "BM_PreviewDefaultCold", "BM_PreviewDefaultFloor", 80.0);
-KV_BENCH_RATIO(preview_heavy_warm, "BM_PreviewHeavyWarm", "BM_PreviewHeavyFloor", 40.0);
-KV_BENCH_RATIO(preview_heavy_cold, "BM_PreviewHeavyCold", "BM_PreviewHeavyFloor", 400.0);
+KV_BENCH_RATIO(preview_heavy_warm, "BM_PreviewHeavyWarm", "BM_PreviewHeavyFloor", 3.5);
+// Cold decodes on several threads, so it can beat one thread of bare libpng.
+KV_BENCH_RATIO(preview_heavy_cold, "BM_PreviewHeavyCold", "BM_PreviewHeavyColdFloor", 0.8);

@@ -23,6 +23,14 @@ if(KV_SANITIZE)
   target_link_options(kv_common INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(KV_TSAN)
+  if(KV_SANITIZE)
+    message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer cannot be combined")
+  endif()
+  target_compile_options(kv_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(kv_common INTERFACE -fsanitize=thread)
+endif()
+
 if(KV_BUILD_FUZZ)
   # Coverage for libFuzzer in every library, not only in the fuzz target itself.
   target_compile_options(kv_common INTERFACE -fsanitize=fuzzer-no-link)

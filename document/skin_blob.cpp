@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -282,19 +284,43 @@ void ListPictures(const ImageSlot* slots, const bool* included, PictureList& lis
 
 }  // namespace
 
+LastBlobStore& LastBlobStore::operator=(LastBlobStore&& other) noexcept {
+    if (this == &other) return *this;
+    TakeBack();
+    bytes = std::move(other.bytes);
+    size = std::exchange(other.size, 0);
+    count = std::exchange(other.count, 0);
+    capacity = std::exchange(other.capacity, 0);
+    id = std::exchange(other.id, 0);
+    lent = std::exchange(other.lent, false);
+    release = std::move(other.release);
+    pictures = std::move(other.pictures);
+    picturesAt = std::exchange(other.picturesAt, 0);
+    return *this;
+}
+
+void LastBlobStore::TakeBack() {
+    if (lent && release) release(id);
+    lent = false;
+}
+
 int SkinDocument::ResendLastBlob(int windowMode) {
-    if (!m_lastBlob) return BuildSkinBlob(windowMode);
+    if (!m_blob.bytes) return BuildSkinBlob(windowMode);
     return SendBlob(windowMode);
 }
 
 int SkinDocument::SendBlob(int windowMode) {
+    if (!m_engineLoad) return 1;
+    m_blob.lent = true;
     // The count the blob was built with: after an open the header holds the file's count,
     // which does not describe this blob.
-    return m_engineLoad ? m_engineLoad(windowMode, m_lastBlob.get(), m_lastBlobCount) : 1;
+    return m_engineLoad(windowMode, m_blob.bytes.get(), m_blob.count);
 }
 
 int SkinDocument::BuildSkinBlob(int windowMode) {
     ++m_blobBuilds;
+    // The engine may be reading the pictures of the last image; it lets go before they change.
+    m_blob.TakeBack();
     const bool toolboxImage = m_imageSlots[25].HoldsData();
     slotIncluded[18] = false;
     PrepareSingleWindow(horizontalWindow, splitLineEnabled[0], toolboxShown[0], toolboxImage,
@@ -333,13 +359,14 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     bool withPictures = total <= UINT32_MAX;
     if (!withPictures) total = kEntrySize * 6ull + layoutBytes;
 
-    // The engine copies what it keeps, so the previous buffer can be reused when it fits.
+    // Nothing reads the previous buffer any more, so it is reused when it fits.
     const size_t needed = static_cast<size_t>(total);
-    if (!m_lastBlob || m_lastBlobCapacity < needed || m_lastBlobCapacity > 2 * needed + 65536) {
-        m_lastBlob.reset();
-        m_lastBlobSize = 0;
-        m_lastBlobCount = 0;
-        m_lastBlobCapacity = 0;
+    if (!m_blob.bytes || m_blob.capacity < needed || m_blob.capacity > 2 * needed + 65536) {
+        m_blob.bytes.reset();
+        m_blob.size = 0;
+        m_blob.count = 0;
+        m_blob.capacity = 0;
+        m_blob.pictures.clear();
         auto* bytes = new (std::nothrow) uint8_t[needed];
         if (!bytes && withPictures) {
             withPictures = false;
@@ -347,8 +374,8 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
             bytes = new (std::nothrow) uint8_t[static_cast<size_t>(total)];
         }
         if (!bytes) return 0;
-        m_lastBlob.reset(bytes);
-        m_lastBlobCapacity = static_cast<size_t>(total);
+        m_blob.bytes.reset(bytes);
+        m_blob.capacity = static_cast<size_t>(total);
     }
 
     if (withPictures) {
@@ -356,10 +383,11 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     }
     header.entryCount = directory.count;
     header.blobSize = static_cast<uint32_t>(kEntrySize * directory.count + directory.dataSize);
-    m_lastBlobSize = header.blobSize;
-    m_lastBlobCount = directory.count;
+    m_blob.size = header.blobSize;
+    m_blob.count = directory.count;
+    m_blob.id = NewContentVersion();
 
-    Writer out(m_lastBlob.get());
+    Writer out(m_blob.bytes.get());
     out.Put(directory.entries, directory.count * sizeof(DirectoryEntry));
     for (const SingleWindowLayout* l : {&horizontalWindow, &verticalWindow}) {
         out.Put(l->header);
@@ -377,17 +405,30 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     WriteRecords(out, statusBar, statusBar.children, statusBar.header.childCount, StatusRecord);
     out.Put(cloudImages);
     if (withPictures) {
-        // Pictures that lie back to back in memory (an opened file's, the built-in ones) are
-        // copied as one run.
-        int i = 0;
-        while (i < pictureCount) {
-            const uint8_t* run = pictures.data[i];
-            size_t runSize = pictures.size[i];
-            for (++i; i < pictureCount && pictures.data[i] == run + runSize; ++i) {
-                runSize += pictures.size[i];
-            }
-            out.Put(run, runSize);
+        // Versions change with the bytes, so the same slots, versions and start mean the
+        // region already holds these pictures: an edit of the layouts copies none of them.
+        std::vector<std::array<uint64_t, 3>> packed(static_cast<size_t>(pictureCount));
+        for (int i = 0; i < pictureCount; ++i) {
+            packed[i] = {pictures.slot[i], m_slotVersions[pictures.slot[i]], pictures.size[i]};
         }
+        const size_t at = kEntrySize * directory.count + layoutBytes;
+        if (packed != m_blob.pictures || at != m_blob.picturesAt) {
+            // Pictures that lie back to back in memory (an opened file's, the built-in ones)
+            // are copied as one run.
+            int i = 0;
+            while (i < pictureCount) {
+                const uint8_t* run = pictures.data[i];
+                size_t runSize = pictures.size[i];
+                for (++i; i < pictureCount && pictures.data[i] == run + runSize; ++i) {
+                    runSize += pictures.size[i];
+                }
+                out.Put(run, runSize);
+            }
+            m_blob.pictures = std::move(packed);
+            m_blob.picturesAt = at;
+        }
+    } else {
+        m_blob.pictures.clear();
     }
 
     return SendBlob(windowMode);

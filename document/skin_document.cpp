@@ -1,6 +1,7 @@
 #include "document/skin_document.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -18,6 +19,12 @@ bool ValidSlot(int slot) {
 }
 
 }  // namespace
+
+uint64_t NewContentVersion() {
+    // Shared by every document, so two documents never give different bytes the same number.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 int StatusElementOfKey(int key) {
     if (key >= 62 && key <= 64) return 38;
@@ -101,8 +108,7 @@ void SkinDocument::ApplyLayoutDefaults() {
 
 void SkinDocument::ResetToNewSkin() {
     ApplyDefaults();
-    ReleaseOwnedImages();
-    ResetImageTable();
+    ResetImageTable();  // replaces every slot, owned buffers included
     BuildSkinBlob(0);
 }
 
@@ -116,6 +122,14 @@ void SkinDocument::AssignSlot(int slot, SlotSource source, std::span<const uint8
     s.data = empty ? nullptr : bytes.data();
     s.size = static_cast<uint32_t>(bytes.size());
     s.source = empty ? SlotSource::kEmpty : source;
+    // Built-in pictures never change, so their slot keeps one number; other bytes get a new one
+    // even when they happen to be equal.
+    if (empty)
+        m_slotVersions[slot] = 0;
+    else if (source == SlotSource::kBuiltin)
+        m_slotVersions[slot] = kBuiltinSlotVersion | static_cast<uint64_t>(slot);
+    else
+        m_slotVersions[slot] = NewContentVersion();
     // Set last: the new view may not point into the buffer it replaces.
     m_slotBuffers[slot] = std::move(buffer);
 }
@@ -176,8 +190,8 @@ void SkinDocument::ReleaseOwnedImages() {
 
 void SkinDocument::ResetImageTable() {
     for (int i = 0; i < kSlotCount; ++i) {
-        AssignSlot(i, SlotSource::kEmpty, {});
-        LoadDefaultSlotImage(i);
+        m_slotPaths[i].clear();
+        AssignSlot(i, SlotSource::kBuiltin, DefaultSlotImage(i));
     }
 }
 
@@ -189,6 +203,10 @@ const ImageSlot& SkinDocument::Slot(int slot) const {
 std::span<const uint8_t> SkinDocument::SlotBytes(int slot) const {
     if (!ValidSlot(slot) || !m_imageSlots[slot].HoldsData()) return {};
     return {m_imageSlots[slot].data, m_imageSlots[slot].size};
+}
+
+uint64_t SkinDocument::SlotVersion(int slot) const {
+    return ValidSlot(slot) ? m_slotVersions[slot] : 0;
 }
 
 std::string SkinDocument::GetSlotPath(int slot) const {

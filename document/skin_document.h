@@ -67,11 +67,44 @@ struct ElementRect {
 };
 
 // Receives every built (or re-sent) skin image: window mode, first directory entry, entry count.
-// Returns what the engine answers. The bytes stay valid only during the call.
+// Returns what the engine answers. The skin image is lent: its bytes stay alive and unchanged
+// until the document calls the release hook with LastBlobId() — before it rewrites or frees
+// them — so the engine may keep reading its pictures in place until then.
 struct SkinFileImage;
 
 using EngineLoadHook =
     std::function<int(int windowMode, const uint8_t* entries, uint32_t entryCount)>;
+using EngineReleaseHook = std::function<void(uint64_t blobId)>;
+
+// Slot versions: 0 for an empty slot; a built-in picture's is fixed per slot, so every document
+// agrees on it; any other picture gets a number never used before in this process.
+inline constexpr uint64_t kBuiltinSlotVersion = uint64_t{1} << 62;
+// A number never handed out before in this process (slot versions, skin image ids).
+uint64_t NewContentVersion();
+
+// The last skin image. While it is lent to the engine, it is handed back through the release
+// hook before its bytes change or are freed (moving the document along moves the loan).
+class LastBlobStore {
+public:
+    LastBlobStore() = default;
+    ~LastBlobStore() { TakeBack(); }
+    LastBlobStore(LastBlobStore&& other) noexcept { *this = std::move(other); }
+    LastBlobStore& operator=(LastBlobStore&& other) noexcept;
+
+    void TakeBack();
+
+    std::unique_ptr<uint8_t[]> bytes;
+    uint32_t size = 0;
+    uint16_t count = 0;
+    size_t capacity = 0;
+    uint64_t id = 0;  // unique in the process for every build
+    bool lent = false;
+    EngineReleaseHook release;
+    // The packed pictures of the build, as (slot, version, size), and where they start: a build
+    // with the same list and the same start leaves the picture region as it is.
+    std::vector<std::array<uint64_t, 3>> pictures;
+    size_t picturesAt = 0;
+};
 
 class SkinDocument {
 public:
@@ -138,9 +171,16 @@ public:
     // rebuilding it (builds one when there is none yet).
     int ResendLastBlob(int windowMode);
     void SetEngineLoadHook(EngineLoadHook hook) { m_engineLoad = std::move(hook); }
-    std::span<const uint8_t> LastBlob() const { return {m_lastBlob.get(), m_lastBlobSize}; }
+    void SetEngineReleaseHook(EngineReleaseHook hook) { m_blob.release = std::move(hook); }
+    std::span<const uint8_t> LastBlob() const { return {m_blob.bytes.get(), m_blob.size}; }
+    // Names the last skin image's bytes: a new number for every build (0 before the first).
+    uint64_t LastBlobId() const { return m_blob.id; }
     // How many skin images BuildSkinBlob has built (re-sends do not count).
     uint64_t BlobBuilds() const { return m_blobBuilds; }
+    // A number that changes whenever the slot's bytes change (see kBuiltinSlotVersion); the
+    // engine finds decoded pictures by it. 0 for an empty slot or an index out of range.
+    uint64_t SlotVersion(int slot) const;
+    std::span<const uint64_t, kSlotCount> SlotVersions() const { return m_slotVersions; }
 
     // ---- skin file ----
     // Builds the blob and writes header + zlib body. The file is replaced atomically: on any
@@ -178,11 +218,9 @@ private:
     ImageSlot m_imageSlots[kSlotCount];
 
     EngineLoadHook m_engineLoad;
-    std::unique_ptr<uint8_t[]> m_lastBlob;
-    uint32_t m_lastBlobSize = 0;
-    uint16_t m_lastBlobCount = 0;
-    size_t m_lastBlobCapacity = 0;
+    LastBlobStore m_blob;
     uint64_t m_blobBuilds = 0;
+    std::array<uint64_t, kSlotCount> m_slotVersions{};
     std::string m_slotPaths[kSlotCount];                   // sourcePath of each slot
     std::unique_ptr<uint8_t[]> m_slotBuffers[kSlotCount];  // backing store of owned slots
     std::vector<uint8_t> m_openedData;                     // the opened file's whole skin image

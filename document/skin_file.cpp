@@ -374,8 +374,11 @@ bool SkinDocument::OpenFromImage(SkinFileImage&& image) {
     staging.FillFromImage(std::move(image));
 
     EngineLoadHook hook = std::move(m_engineLoad);
+    m_blob.TakeBack();  // the engine lets go of the old image before it is freed
+    EngineReleaseHook release = std::move(m_blob.release);
     *this = std::move(staging);
     m_engineLoad = std::move(hook);
+    m_blob.release = std::move(release);
     return true;
 }
 

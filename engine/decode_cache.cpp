@@ -1,6 +1,9 @@
 #include "engine/decode_cache.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "image/image.h"
 
@@ -76,38 +79,47 @@ std::shared_ptr<const Bitmap> DecodeBitmap(std::span<const uint8_t> bytes) {
     return std::make_shared<const Bitmap>(FromImage(*img));
 }
 
-std::shared_ptr<const Bitmap> DecodeCache::Find(uint64_t hash, std::span<const uint8_t> bytes,
-                                                int64_t tint, bool* found) {
-    auto [it, end] = m_index.equal_range(hash);
+namespace {
+
+uint64_t KeyOf(const DecodeCache::Picture& p) {
+    // Versions are small consecutive numbers; mixing spreads them over the buckets.
+    return p.version ? p.version * 0x9E3779B97F4A7C15ull : HashBytes(p.bytes);
+}
+
+}  // namespace
+
+const DecodeCache::Entry* DecodeCache::Find(uint64_t key, const Picture& picture, int64_t tint) {
+    auto [it, end] = m_index.equal_range(key);
     for (; it != end; ++it) {
         Entry& e = *it->second;
-        if (e.tint != tint || e.bytes.size() != bytes.size() ||
-            std::memcmp(e.bytes.data(), bytes.data(), bytes.size()) != 0) {
+        if (e.tint != tint || e.version != picture.version) continue;
+        if (picture.version == 0 &&
+            (e.bytes.size() != picture.bytes.size() ||
+             std::memcmp(e.bytes.data(), picture.bytes.data(), picture.bytes.size()) != 0)) {
             continue;
         }
         m_lru.splice(m_lru.begin(), m_lru, it->second);
-        *found = true;
-        return e.bitmap;
+        return &e;
     }
-    *found = false;
     return nullptr;
 }
 
-void DecodeCache::Insert(uint64_t hash, std::span<const uint8_t> bytes, int64_t tint,
+void DecodeCache::Insert(uint64_t key, const Picture& picture, int64_t tint,
                          std::shared_ptr<const Bitmap> bitmap) {
     Entry e;
-    e.hash = hash;
+    e.key = key;
+    e.version = picture.version;
     e.tint = tint;
-    e.bytes.assign(bytes.begin(), bytes.end());
-    e.cost = bytes.size() + (bitmap ? bitmap->pixels.size() * 4 : 0) + 64;
+    if (picture.version == 0) e.bytes.assign(picture.bytes.begin(), picture.bytes.end());
+    e.cost = e.bytes.size() + (bitmap ? bitmap->pixels.size() * 4 : 0) + 64;
     e.bitmap = std::move(bitmap);
     m_used += e.cost;
     m_lru.push_front(std::move(e));
-    m_index.emplace(hash, m_lru.begin());
+    m_index.emplace(key, m_lru.begin());
     // Evict the least recently used pictures beyond the budget, but always keep the newest.
     while (m_used > m_budget && m_lru.size() > 1) {
         auto last = std::prev(m_lru.end());
-        auto [it, end] = m_index.equal_range(last->hash);
+        auto [it, end] = m_index.equal_range(last->key);
         for (; it != end; ++it) {
             if (it->second == last) {
                 m_index.erase(it);
@@ -119,30 +131,67 @@ void DecodeCache::Insert(uint64_t hash, std::span<const uint8_t> bytes, int64_t 
     }
 }
 
-std::shared_ptr<const Bitmap> DecodeCache::Get(std::span<const uint8_t> bytes, int64_t tint) {
-    if (bytes.empty()) return nullptr;
-    const uint64_t hash = HashBytes(bytes);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    bool found = false;
-    std::shared_ptr<const Bitmap> bm = Find(hash, bytes, tint, &found);
-    if (found) return bm;
-
+std::shared_ptr<const Bitmap> DecodeCache::Get(const Picture& picture, int64_t tint) {
+    if (picture.bytes.empty()) return nullptr;
+    const uint64_t key = KeyOf(picture);
     std::shared_ptr<const Bitmap> plain;
-    if (tint >= 0) {
-        plain = Find(hash, bytes, -1, &found);
+    bool havePlain = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (const Entry* e = Find(key, picture, tint)) return e->bitmap;
+        if (tint >= 0) {
+            if (const Entry* e = Find(key, picture, -1)) {
+                plain = e->bitmap;
+                havePlain = true;
+            }
+        }
     }
-    if (!found) {
+    if (!havePlain) {
+        plain = DecodeBitmap(picture.bytes);
+        std::lock_guard<std::mutex> lock(m_mutex);
         ++m_decodes;
-        plain = DecodeBitmap(bytes);
-        Insert(hash, bytes, -1, plain);
+        // Another thread may have decoded the same picture meanwhile; one entry is enough.
+        if (const Entry* e = Find(key, picture, -1))
+            plain = e->bitmap;
+        else
+            Insert(key, picture, -1, plain);
     }
     if (tint < 0 || !plain) return plain;
 
     auto tinted = std::make_shared<Bitmap>(*plain);
     const uint32_t rgb = static_cast<uint32_t>(tint) & 0x00FFFFFFu;
     for (uint32_t& p : tinted->pixels) p = (p & 0xFF000000u) | rgb;
-    Insert(hash, bytes, tint, tinted);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (const Entry* e = Find(key, picture, tint)) return e->bitmap;
+    Insert(key, picture, tint, tinted);
     return tinted;
+}
+
+void DecodeCache::DecodeMissing(std::span<const Picture> pictures, unsigned threads) {
+    std::vector<Picture> missing;
+    size_t missingBytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Picture& p : pictures) {
+            if (p.bytes.empty() || Find(KeyOf(p), p, -1)) continue;
+            missing.push_back(p);
+            missingBytes += p.bytes.size();
+        }
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < missing.size();) Get(missing[i]);
+    };
+    // Starting a thread costs about as much as decoding a few kilobytes of PNG, so small
+    // pictures are decoded on the caller's thread alone.
+    constexpr size_t kBytesPerThread = 64u << 10;
+    const size_t useful =
+        std::min<size_t>({threads, missing.size(), missingBytes / kBytesPerThread});
+    const size_t helpers = useful > 1 ? useful - 1 : 0;
+    std::vector<std::jthread> pool;
+    pool.reserve(helpers);
+    for (size_t t = 0; t < helpers; ++t) pool.emplace_back(work);
+    work();
 }
 
 uint64_t DecodeCache::DecodeCount() const {

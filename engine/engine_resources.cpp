@@ -1,7 +1,9 @@
 #include "engine/engine_resources.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "engine/builtin_resources.h"
@@ -16,6 +18,9 @@ namespace {
 
 // Decoded pictures kept across loads; enough for a heavy skin's pictures several times over.
 constexpr size_t kDecodeCacheBudget = 192u << 20;
+
+// Directory indices 0..6 name layouts; pictures start here.
+constexpr int kFirstPictureSection = 7;
 
 struct ThemeRow {
     uint32_t theme;
@@ -34,15 +39,21 @@ constexpr ThemeRow kThemes[] = {
 }  // namespace
 
 struct EngineResources::State {
-    std::array<std::span<const uint8_t>, kImageSlotCount> images{};
-    std::vector<std::unique_ptr<uint8_t[]>> ownedCopies;
+    struct Image {
+        std::span<const uint8_t> bytes;
+        uint64_t version = 0;  // 0: cached by content
+    };
+    std::array<Image, kImageSlotCount> images{};
+    // Installed skins' images; a reload without a release keeps slots that point into older ones.
+    std::vector<std::vector<uint8_t>> keptSkinImages;
     std::array<std::optional<gfx::Font>, kFontSlotCount> fonts{};
     std::array<uint32_t, kColorSlotCount> colors{};
     DecodeCache cache{kDecodeCacheBudget};
 };
 
 EngineResources& EngineResources::Get() {
-    static EngineResources resources;
+    // Never destroyed, as the process-wide engine that uses it.
+    static EngineResources& resources = *new EngineResources;
     return resources;
 }
 
@@ -51,7 +62,7 @@ EngineResources::~EngineResources() = default;
 
 std::span<const uint8_t> EngineResources::ImageBytes(int slot) const {
     if (slot < 0 || slot >= kImageSlotCount) return {};
-    return m_state->images[static_cast<size_t>(slot)];
+    return m_state->images[static_cast<size_t>(slot)].bytes;
 }
 
 int EngineResources::BuiltinResourceId(int slot) const {
@@ -60,35 +71,50 @@ int EngineResources::BuiltinResourceId(int slot) const {
 
 void EngineResources::LoadImageSlot(int slot, const SectionTable* table) {
     if (slot < 0 || slot >= kImageSlotCount) return;
-    auto& image = m_state->images[static_cast<size_t>(slot)];
+    State::Image& image = m_state->images[static_cast<size_t>(slot)];
     if (table && table->imagesInBlob) {
         std::span<const uint8_t> bytes = table->Section(slot);
         if (!bytes.empty()) {
-            if (image.empty()) {
-                auto copy = std::make_unique<uint8_t[]>(bytes.size());
-                std::copy(bytes.begin(), bytes.end(), copy.get());
-                image = {copy.get(), bytes.size()};
-                m_state->ownedCopies.push_back(std::move(copy));
-            }
+            if (image.bytes.empty()) image = {bytes, table->PictureVersion(slot)};
             return;
         }
     }
-    if (!image.empty()) return;
+    if (!image.bytes.empty()) return;
     const int id = BuiltinResourceId(slot);
-    if (id) image = BuiltinResource(id);
+    if (id) image = {BuiltinResource(id), 0};
 }
 
-int EngineResources::OwnedCopyCount() const {
-    return static_cast<int>(m_state->ownedCopies.size());
+void EngineResources::KeepSkinImage(std::vector<uint8_t> image) {
+    m_state->keptSkinImages.push_back(std::move(image));
+}
+
+std::shared_ptr<const Bitmap> EngineResources::DecodeSlot(int slot) {
+    if (slot < 0 || slot >= kImageSlotCount) return nullptr;
+    const State::Image& image = m_state->images[static_cast<size_t>(slot)];
+    return m_state->cache.Get({image.version, image.bytes});
+}
+
+std::shared_ptr<const Bitmap> EngineResources::DecodeSlotTinted(int slot, uint32_t pixelRgb) {
+    if (slot < 0 || slot >= kImageSlotCount) return nullptr;
+    const State::Image& image = m_state->images[static_cast<size_t>(slot)];
+    return m_state->cache.Get({image.version, image.bytes},
+                              static_cast<int64_t>(pixelRgb & 0x00FFFFFFu));
 }
 
 std::shared_ptr<const Bitmap> EngineResources::Decode(std::span<const uint8_t> bytes) {
-    return m_state->cache.Get(bytes);
+    return m_state->cache.Get({0, bytes});
 }
 
-std::shared_ptr<const Bitmap> EngineResources::DecodeTinted(std::span<const uint8_t> bytes,
-                                                            uint32_t pixelRgb) {
-    return m_state->cache.Get(bytes, static_cast<int64_t>(pixelRgb & 0x00FFFFFFu));
+void EngineResources::PrefetchPictures(const SectionTable& table) {
+    if (!table.imagesInBlob) return;
+    std::vector<DecodeCache::Picture> pictures;
+    // Indices below the first picture slot name layouts.
+    for (int index = kFirstPictureSection; index < kImageSlotCount; ++index) {
+        const std::span<const uint8_t> bytes = table.Section(index);
+        if (!bytes.empty()) pictures.push_back({table.PictureVersion(index), bytes});
+    }
+    static const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    m_state->cache.DecodeMissing(pictures, m_decodeThreads ? m_decodeThreads : cores);
 }
 
 uint64_t EngineResources::DecodeCount() const {
@@ -151,7 +177,8 @@ bool EngineResources::PutColor(int slot, uint32_t value) {
 
 void EngineResources::Release() {
     m_state->images.fill({});
-    m_state->ownedCopies.clear();
+    m_state->keptSkinImages.clear();
+    m_lentImageId = 0;
     for (auto& f : m_state->fonts) f.reset();
     m_state->colors.fill(0);
 }

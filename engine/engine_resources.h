@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kv::gfx {
 class Font;
@@ -51,22 +52,37 @@ public:
     EngineResources& operator=(const EngineResources&) = delete;
 
     // --- image slots ---
-    // The encoded bytes of a slot; empty when the slot holds nothing or is out of range.
+    // The encoded bytes of a slot; empty when the slot holds nothing or is out of range. They
+    // lie in the skin image the slot was filled from, which outlives the slot: a lent image
+    // until the engine lets go of it, the kept skin file image, or the built-in store.
     std::span<const uint8_t> ImageBytes(int slot) const;
-    // Fills a slot named by a record: from the blob (copied, the first copy wins) when the table
-    // says images travel in the blob and the slot has bytes there, else from the built-in
-    // picture store. Negative slots and slots above 101 do nothing.
+    // Fills a slot named by a record: with the blob's bytes in place (the first load wins) when
+    // the table says images travel in the blob and the slot has bytes there, else from the
+    // built-in picture store. Negative slots and slots above 101 do nothing.
     void LoadImageSlot(int slot, const SectionTable* table);
     // The built-in resource id for an image slot (0 when the slot has none).
     int BuiltinResourceId(int slot) const;
-    int OwnedCopyCount() const;
+    // Keeps an installed skin's image until Release, so slots can point into it. A vector's
+    // heap buffer moves with it, so views taken before the call stay valid.
+    void KeepSkinImage(std::vector<uint8_t> image);
+    // The id of the lent skin image the slots point into (0: none, or one without an id).
+    uint64_t LentImageId() const { return m_lentImageId; }
+    void SetLentImageId(uint64_t id) { m_lentImageId = id; }
 
-    // Decoded pictures, cached by content across loads so a rebuild does not decode pictures
-    // whose bytes did not change. Decodes as PNG, else as BMP; null when neither works.
-    std::shared_ptr<const Bitmap> Decode(std::span<const uint8_t> bytes);
+    // Decoded pictures, cached across loads so a rebuild does not decode pictures whose bytes
+    // did not change: by the slot's version when its image gave one, else by content. Decodes
+    // as PNG, else as BMP; null when neither works or the slot is empty.
+    std::shared_ptr<const Bitmap> DecodeSlot(int slot);
     // The same picture with every pixel's red, green and blue replaced by those of pixelRgb (a
     // surface pixel value), opacity kept; cached as well.
-    std::shared_ptr<const Bitmap> DecodeTinted(std::span<const uint8_t> bytes, uint32_t pixelRgb);
+    std::shared_ptr<const Bitmap> DecodeSlotTinted(int slot, uint32_t pixelRgb);
+    // By content only, for bytes that belong to no slot.
+    std::shared_ptr<const Bitmap> Decode(std::span<const uint8_t> bytes);
+    // Decodes the pictures of a skin image that are not cached yet, on a few threads at once,
+    // so the controls that load next find them.
+    void PrefetchPictures(const SectionTable& table);
+    // How many threads PrefetchPictures uses; 0 (the default): the machine's cores, at most 4.
+    void SetDecodeThreads(unsigned threads) { m_decodeThreads = threads; }
     // Decodes performed since the process started (cache misses), for tests and benchmarks.
     uint64_t DecodeCount() const;
     void ClearDecodeCache();
@@ -100,8 +116,9 @@ public:
     int LoadedFromFile() const { return m_loadedFromFile; }
     void SetLoadedFromFile(int value) { m_loadedFromFile = value; }
 
-    // Frees the image copies, deletes the fonts, clears image slots and colours. The module, the
-    // settings address, the loaded-from-file flag and the decode cache survive.
+    // Lets go of the skin image (lent or kept), deletes the fonts, clears image slots and
+    // colours. The module, the settings address, the loaded-from-file flag and the decode cache
+    // survive.
     void Release();
 
 private:
@@ -110,6 +127,8 @@ private:
     const SkinSettings* m_settings = nullptr;
     const void* m_module = nullptr;
     int m_loadedFromFile = 0;
+    uint64_t m_lentImageId = 0;
+    unsigned m_decodeThreads = 0;
 };
 
 }  // namespace kv::engine

@@ -105,6 +105,7 @@ std::string CInputSkinImpl::InstalledSkinPath() const {
 }
 
 int CInputSkinImpl::Reload() {
+    m_lentId = 0;
     const std::string path = InstalledSkinPath();
     RootChoice root = ChooseRoot(m_settings.windowMode);
     m_vertical = (root.section == 1 || root.section == 3) ? 1 : 0;
@@ -115,6 +116,9 @@ int CInputSkinImpl::Reload() {
     if (!path.empty() && document::ReadSkinFile(path, image, document::SkinFileUse::kDraw) ==
                              document::SkinFileError::kNone) {
         table.AdoptSkinFile(std::move(image));
+        // The resources keep the file's skin image, so its pictures are read where they are.
+        res.KeepSkinImage(std::move(table.owned));
+        res.PrefetchPictures(table);
         res.SetLoadedFromFile(1);
         std::span<const uint8_t> section = table.FetchWindowSection(root.section);
         if (section.empty() && (root.section == 2 || root.section == 3)) {
@@ -139,6 +143,7 @@ int CInputSkinImpl::Reload() {
 }
 
 int CInputSkinImpl::ReleaseSkin() {
+    m_lentId = 0;
     m_window.reset();
     m_status.reset();
     EngineResources::Get().Release();
@@ -147,10 +152,24 @@ int CInputSkinImpl::ReleaseSkin() {
 
 int CInputSkinImpl::LoadFromMemory(int windowMode, const uint8_t* blob, uint32_t count,
                                    size_t blobSize) {
-    if (!blob || count == 0) return 0;
+    if (!blob) return 0;
+    return LoadLentImage(windowMode, LentSkinImage{{blob, blobSize}, count, 0, {}});
+}
+
+int CInputSkinImpl::LoadLentImage(int windowMode, const LentSkinImage& image) {
+    if (image.bytes.empty() || image.entryCount == 0) return 0;
+    EngineResources& res = EngineResources::Get();
+    if (image.id != 0 && image.id == m_lentId && windowMode == m_lentMode &&
+        res.LentImageId() == image.id) {
+        return 1;  // the controls were loaded from these very bytes in this mode
+    }
     SectionTable table;
-    if (!table.ReadMemoryImage(blob, count, blobSize)) return 0;
+    if (!table.ReadMemoryImage(image.bytes.data(), image.entryCount, image.bytes.size())) return 0;
+    table.pictureVersions = image.pictureVersions;
+    ++m_memoryLoads;
     ReleaseSkin();
+    res.SetLentImageId(image.id);
+    res.PrefetchPictures(table);
     const RootChoice root = ChooseRoot(windowMode);
     std::span<const uint8_t> section = table.FetchWindowSection(root.section);
     if (!section.empty()) m_window = LoadRoot(root, section, table);
@@ -158,7 +177,13 @@ int CInputSkinImpl::LoadFromMemory(int windowMode, const uint8_t* blob, uint32_t
         m_status = LoadRoot({kSectionStatusBar, kStatusType, kStatusId},
                             table.Section(kSectionStatusBar), table);
     }
+    m_lentId = image.id;
+    m_lentMode = windowMode;
     return 1;
+}
+
+void CInputSkinImpl::ReturnLentImage(uint64_t id) {
+    if (id != 0 && EngineResources::Get().LentImageId() == id) ReleaseSkin();
 }
 
 int CInputSkinImpl::Measure(int windowType, SkinLayoutContext* ctx) {
@@ -214,7 +239,8 @@ int CInputSkinImpl::IsVertical() {
 }
 
 CInputSkinImpl& GetInputSkin() {
-    static CInputSkinImpl engine;
+    // Never destroyed: documents that outlive it at exit still hand their skin images back.
+    static CInputSkinImpl& engine = *new CInputSkinImpl;
     return engine;
 }
 

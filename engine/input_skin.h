@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "engine/control.h"
@@ -41,12 +42,27 @@ public:
     virtual int IsVertical() = 0;                                 // 12
 };
 
+// A skin image its owner lends to the engine. The engine copies the records it keeps but reads
+// the pictures in place, so the owner keeps the bytes alive and unchanged until the engine lets
+// go of them: at the next load, ReleaseSkin, Clear or ReturnLentImage with this id.
+struct LentSkinImage {
+    std::span<const uint8_t> bytes;  // count 12-byte directory entries, then the data area
+    uint32_t entryCount = 0;
+    // Non-zero: names exactly these bytes in this process. Lending the image the engine holds
+    // again in the same window mode changes nothing.
+    uint64_t id = 0;
+    // Per directory index: a number that changes whenever that picture's bytes change, so a
+    // decoded picture is found by it without reading the bytes. 0 (or no entry): found by content.
+    std::span<const uint64_t> pictureVersions;
+};
+
 class IInputSkinEdit {
 public:
     virtual ~IInputSkinEdit() = default;  // 0
     virtual int Clear() = 0;              // 1
     // blob starts with count 12-byte directory entries; blobSize is the byte size of the whole
-    // skin image (directory and data area), which bounds every read.
+    // skin image (directory and data area), which bounds every read. The blob is lent as
+    // LentSkinImage says, without an id or versions.
     virtual int LoadFromMemory(int windowMode, const uint8_t* blob, uint32_t count,
                                size_t blobSize) = 0;                                 // 2
     virtual int Measure(int windowType, SkinLayoutContext* ctx) = 0;                 // 3
@@ -73,6 +89,12 @@ public:
     int IsVertical() override;
     int LoadFromMemory(int windowMode, const uint8_t* blob, uint32_t count,
                        size_t blobSize) override;
+    // Loads a lent skin image in a window mode; 0 when its directory does not fit its bytes
+    // (the loaded skin is then kept).
+    int LoadLentImage(int windowMode, const LentSkinImage& image);
+    // The owner takes the image with this id back: the skin loaded from it is released. Nothing
+    // happens when the engine holds another one.
+    void ReturnLentImage(uint64_t id);
 
     // For tests and tools: the loaded roots (null when none) and the settings copy.
     IControl* WindowControl() const { return m_window.get(); }
@@ -80,6 +102,9 @@ public:
     const SkinSettings& Settings() const { return m_settings; }
     // The installed skin file Reload would read for the current settings ("" when none).
     std::string InstalledSkinPath() const;
+    // How many skin images this engine has loaded from memory (lendings it already held in
+    // that mode do not count), for tests and benchmarks.
+    uint64_t MemoryLoads() const { return m_memoryLoads; }
 
 private:
     std::unique_ptr<IControl> m_window;
@@ -87,6 +112,9 @@ private:
     SkinSettings m_settings{};
     int32_t m_vertical = 0;
     int32_t m_initialised = 0;
+    uint64_t m_lentId = 0;  // the lent image the controls were loaded from, and in which mode
+    int m_lentMode = -1;
+    uint64_t m_memoryLoads = 0;
     std::recursive_mutex m_lock;
 };
 

@@ -149,11 +149,10 @@ int DrawFrameIn(gfx::Surface* surface, const Rect& r, int colorSlot) {
 int CFTBaseRender::LoadImage(int slot, const Size*) {
     if (slot < 0 || slot >= kImageSlotCount) return 0;
     EngineResources& res = EngineResources::Get();
-    const std::span<const uint8_t> bytes = res.ImageBytes(slot);
-    if (bytes.empty()) return 0;
+    if (res.ImageBytes(slot).empty()) return 0;
     const uint32_t tint = res.GetColor(kColorThemeTint);
-    m_image =
-        TintApplies(slot, tint) ? res.DecodeTinted(bytes, ColorToPixel(tint)) : res.Decode(bytes);
+    m_image = TintApplies(slot, tint) ? res.DecodeSlotTinted(slot, ColorToPixel(tint))
+                                      : res.DecodeSlot(slot);
     return m_image ? 1 : 0;
 }
 

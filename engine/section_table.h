@@ -36,6 +36,15 @@ struct SectionTable {
     std::array<uint8_t, document::kSkinFileHeaderSize - 16> headerInfo{};
     static_assert(offsetof(document::SkinFileHeader, authorDigest) == 16);
     std::vector<uint8_t> owned;  // the skin image when the table owns it (an installed skin)
+    // Per index, the owner's version of a picture section (see LentSkinImage); may be empty.
+    std::span<const uint64_t> pictureVersions;
+
+    // The version of a picture section; 0 when the owner gave none.
+    uint64_t PictureVersion(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < pictureVersions.size()
+                   ? pictureVersions[static_cast<size_t>(index)]
+                   : 0;
+    }
 
     // The bytes of a section, or an empty span when it is absent. Entries whose range does not
     // lie inside the data area were refused when the table was filled, so they are absent too.

@@ -10,8 +10,14 @@ void ConnectToEngine(document::SkinDocument& doc) {
         // The hook is handed the document's last blob; its size bounds what the engine reads.
         const std::span<const uint8_t> blob = doc.LastBlob();
         if (!entries || entries != blob.data()) return 0;
-        return engine::GetInputSkin().LoadFromMemory(windowMode, entries, count, blob.size());
+        // Directory indices and image slots share one numbering, so slot versions serve as
+        // picture versions.
+        const engine::LentSkinImage image{blob, count, doc.LastBlobId(), doc.SlotVersions()};
+        return engine::GetInputSkin().LoadLentImage(windowMode, image);
     });
+    // The document hands the image back before it rewrites or frees it.
+    doc.SetEngineReleaseHook(
+        [](uint64_t blobId) { engine::GetInputSkin().ReturnLentImage(blobId); });
 }
 
 }  // namespace kv::scenes

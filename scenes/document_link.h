@@ -1,5 +1,6 @@
 // Connects a skin document to the process-wide engine: every skin image the document builds or
-// re-sends is loaded with LoadFromMemory. It lives above the engine, which reads skin images
+// re-sends is lent to it with its slot versions, and taken back before the document changes or
+// frees it. It lives above the engine, which reads skin images
 // and never the editor's document.
 #pragma once
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "document/skin_document.h"
@@ -283,6 +285,67 @@ TEST(SkinBlob, UnchangedDocumentGivesIdenticalBytes) {
     ASSERT_EQ(engine.sent.size(), 2u);
     EXPECT_EQ(engine.sent[0].blob, engine.sent[1].blob);
     EXPECT_EQ(engine.sent[1].mode, 3);
+}
+
+// A rebuild leaves the picture region alone when the pictures have not changed; whatever was
+// edited in between, the image must equal one built from scratch.
+TEST(SkinBlob, RebuildsMatchAFreshBuildAfterEveryKindOfEdit) {
+    const std::vector<uint8_t> small(kPicture, kPicture + sizeof kPicture);
+    std::vector<uint8_t> sameSize = small;
+    sameSize.back() ^= 0x5A;
+    struct Edit {
+        const char* name;
+        std::function<void(SkinDocument&)> apply;
+    };
+    const Edit edits[] = {
+        {"a layout value",
+         [](SkinDocument& s) { s.horizontalWindow.composition.leftReserve = 12; }},
+        {"a picture changed in place, same size",
+         [&](SkinDocument& s) { s.SetSlotBytes(61, sameSize); }},
+        {"a picture of another size", [&](SkinDocument& s) { s.SetSlotBytes(9, small); }},
+        {"a record more before the pictures",
+         [](SkinDocument& s) { s.splitLineEnabled[0] = true; }},
+        {"a picture left out", [](SkinDocument& s) { s.SetStatusElementEnabled(40, false); }},
+        {"a picture restored", [](SkinDocument& s) { s.ResetSlot(9); }},
+    };
+    SkinDocument warm;
+    warm.SetSlotBytes(61, small);
+    warm.BuildSkinBlob(0);
+    for (size_t n = 0; n < std::size(edits); ++n) {
+        edits[n].apply(warm);
+        warm.BuildSkinBlob(0);
+        SkinDocument cold;
+        cold.SetSlotBytes(61, small);
+        for (size_t k = 0; k <= n; ++k) edits[k].apply(cold);
+        cold.BuildSkinBlob(0);
+        const auto a = warm.LastBlob(), b = cold.LastBlob();
+        EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << edits[n].name;
+    }
+}
+
+// The engine may read the pictures of a lent image until the document takes it back, which it
+// does before the bytes change or go away, and only then.
+TEST(SkinBlob, TheLentImageIsTakenBackBeforeItChanges) {
+    std::vector<uint64_t> returned;
+    auto skin = std::make_unique<SkinDocument>();
+    skin->SetEngineLoadHook([](int, const uint8_t*, uint32_t) { return 1; });
+    skin->SetEngineReleaseHook([&](uint64_t id) { returned.push_back(id); });
+    skin->BuildSkinBlob(0);
+    const uint64_t first = skin->LastBlobId();
+    ASSERT_NE(first, 0u);
+    skin->ResendLastBlob(2);
+    EXPECT_TRUE(returned.empty()) << "a re-send keeps the image as it is";
+    skin->BuildSkinBlob(0);
+    EXPECT_EQ(returned, std::vector<uint64_t>{first});
+    EXPECT_NE(skin->LastBlobId(), first);
+
+    const uint64_t second = skin->LastBlobId();
+    ASSERT_TRUE(skin->OpenFromBytes(NewSkinFile()));  // frees the old image
+    EXPECT_EQ(returned, (std::vector<uint64_t>{first, second}));
+    skin->BuildSkinBlob(0);  // the hooks survive the open
+    const uint64_t third = skin->LastBlobId();
+    skin.reset();
+    EXPECT_EQ(returned, (std::vector<uint64_t>{first, second, third}));
 }
 
 TEST(SkinBlob, WithoutHookReportsWhetherABlobExists) {

@@ -1,6 +1,8 @@
 // The document model: a new skin, image slots, status elements and backgrounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -162,6 +164,86 @@ TEST(ImageSlots, ResetToNewSkinDropsLoadedPictures) {
     EXPECT_NE(skin.Slot(26).source, SlotSource::kOwned);
     EXPECT_EQ(Bytes(skin.Slot(9)), Bytes(skin.Slot(10)));
     EXPECT_FALSE(skin.LastBlob().empty());
+}
+
+// The slots whose version differs between two snapshots.
+std::vector<int> ChangedVersions(const std::array<uint64_t, kSlotCount>& before,
+                                 const SkinDocument& skin) {
+    std::vector<int> changed;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (skin.SlotVersion(i) != before[i]) changed.push_back(i);
+    }
+    return changed;
+}
+
+std::array<uint64_t, kSlotCount> Versions(const SkinDocument& skin) {
+    std::array<uint64_t, kSlotCount> v{};
+    std::copy(skin.SlotVersions().begin(), skin.SlotVersions().end(), v.begin());
+    return v;
+}
+
+// The engine finds decoded pictures by slot version, so every operation that changes a slot's
+// bytes must change its version, and nothing else may.
+TEST(ImageSlots, VersionsChangeExactlyWithTheBytes) {
+    TempFolder folder;
+    const std::string path = folder.Write("p.png", "picture bytes");
+    SkinDocument skin;
+    const auto fresh = Versions(skin);
+    EXPECT_EQ(skin.SlotVersion(26), 0u) << "an empty slot";
+    EXPECT_EQ(skin.SlotVersion(-1), 0u);
+    EXPECT_EQ(skin.SlotVersion(kSlotCount), 0u);
+
+    auto before = Versions(skin);
+    ASSERT_TRUE(skin.LoadSlotFromFile(9, path));  // import
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{9});
+    before = Versions(skin);
+    ASSERT_TRUE(skin.LoadSlotFromFile(9, path));  // the same file again: new bytes all the same
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{9});
+    before = Versions(skin);
+    EXPECT_FALSE(skin.LoadSlotFromFile(9, folder.Path("missing.png")));
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{});
+    ASSERT_TRUE(skin.SetSlotBytes(61, std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{61});
+
+    before = Versions(skin);
+    skin.ResetSlot(9);  // restore: back to the built-in picture and its fixed version
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{9});
+    EXPECT_EQ(skin.SlotVersion(9), fresh[9]);
+    skin.BuildSkinBlob(0);
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{9}) << "building changes none";
+
+    before = Versions(skin);
+    skin.ResetToNewSkin();  // New: only the slot that did not hold its built-in picture
+    EXPECT_EQ(ChangedVersions(before, skin), std::vector<int>{61});
+    EXPECT_EQ(ChangedVersions(fresh, skin), std::vector<int>{});
+    EXPECT_EQ(SkinDocument().SlotVersions()[9], fresh[9]) << "every document agrees";
+
+    // Open: the pictures that now lie in the opened file have numbers never used before; those
+    // the file lacks show their built-in picture under its fixed number.
+    SkinDocument other;
+    ASSERT_TRUE(other.SetSlotBytes(9, std::vector<uint8_t>{4, 5, 6}));
+    SignHeader(other.header);
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(other.SaveToBytes(file));
+    before = Versions(skin);
+    ASSERT_TRUE(skin.OpenFromBytes(file));
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!skin.Slot(i).HoldsData()) {
+            EXPECT_EQ(skin.SlotVersion(i), 0u) << i;
+            continue;
+        }
+        if (skin.Slot(i).source == SlotSource::kBuiltin) {
+            EXPECT_EQ(skin.SlotVersion(i), fresh[i]) << i;
+            continue;
+        }
+        EXPECT_EQ(skin.Slot(i).source, SlotSource::kOpenedFile) << i;
+        EXPECT_EQ(std::count(before.begin(), before.end(), skin.SlotVersion(i)), 0) << i;
+        EXPECT_EQ(
+            std::count(skin.SlotVersions().begin(), skin.SlotVersions().end(), skin.SlotVersion(i)),
+            1)
+            << i;
+    }
+    EXPECT_EQ(Bytes(skin.Slot(9)), std::vector<uint8_t>({4, 5, 6}));
 }
 
 TEST(StatusElements, RectAndMoveByElementKey) {

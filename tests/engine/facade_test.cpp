@@ -16,10 +16,13 @@
 #include <string>
 
 #include "document/skin_document.h"
+#include "document/skin_file.h"
 #include "document/text.h"
+#include "engine/bitmap.h"
 #include "engine/text_area.h"
 #include "engine_fixtures.h"
 #include "scenes/document_link.h"
+#include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
 
 namespace kv::engine::test {
@@ -297,7 +300,8 @@ TEST_F(FacadeTest, LoadFromMemoryRules) {
 
     engine.Clear();
     EXPECT_EQ(StatusSize(engine), (Size{-1, -1}));
-    EXPECT_EQ(EngineResources::Get().OwnedCopyCount(), 0);
+    for (int slot = 0; slot < kImageSlotCount; ++slot)
+        EXPECT_TRUE(EngineResources::Get().ImageBytes(slot).empty()) << slot;
 }
 
 TEST_F(FacadeTest, GeometryAndMouseOperations) {
@@ -366,6 +370,98 @@ TEST_F(FacadeTest, DocumentBlobsReachTheEngineAndUnchangedPicturesAreNotDecodedA
     EXPECT_EQ(res.DecodeCount(), before + 1);
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
     EXPECT_EQ(res.DecodeCount(), before + 1);
+}
+
+// The sheet draws modes 0..3 after a rebuild that already loaded mode 0.
+TEST_F(FacadeTest, ARebuildLoadsEachWindowModeOnce) {
+    document::SkinDocument doc;
+    scenes::ConnectToEngine(doc);
+    CInputSkinImpl& engine = GetInputSkin();
+    gfx::Surface target(1024, 512), composition(1024, 1024);
+    const uint64_t start = engine.MemoryLoads();
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    const Size drawn =
+        scenes::DrawPreviewSheet(doc, engine, scenes::SheetRequest{}, target, composition);
+    EXPECT_GT(drawn.cy, 0);
+    EXPECT_EQ(engine.MemoryLoads(), start + 4);
+    // The same image lent again in the mode the engine shows changes nothing; another mode or
+    // another build loads.
+    ASSERT_EQ(doc.ResendLastBlob(3), 1);
+    EXPECT_EQ(engine.MemoryLoads(), start + 4);
+    ASSERT_EQ(doc.ResendLastBlob(0), 1);
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    EXPECT_EQ(engine.MemoryLoads(), start + 6);
+}
+
+// Pictures are found by the slot version the document gives them: a picture replaced by one of
+// the same size, in the same place of the image, is decoded again and shown as it now is.
+TEST_F(FacadeTest, APictureChangedInPlaceIsNeverServedStale) {
+    document::SkinDocument doc;
+    scenes::ConnectToEngine(doc);
+    EngineResources& res = EngineResources::Get();
+    const auto red = Png(128, 27, [](int, int) { return 0xFFFF0000u; });
+    const auto green = Png(128, 27, [](int, int) { return 0xFF00FF00u; });
+    ASSERT_EQ(red.size(), green.size());
+    doc.SetSlotBytes(61, red);
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    const auto at = res.ImageBytes(61).data();
+    ASSERT_TRUE(res.DecodeSlot(61));
+    EXPECT_EQ(res.DecodeSlot(61)->At(5, 5), 0xFFFF0000u);
+
+    const uint64_t before = res.DecodeCount();
+    doc.SetSlotBytes(61, green);
+    ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+    EXPECT_EQ(res.ImageBytes(61).data(), at) << "same place in the same image";
+    ASSERT_TRUE(res.DecodeSlot(61));
+    EXPECT_EQ(res.DecodeSlot(61)->At(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(res.DecodeCount(), before + 1);
+}
+
+// Rebuild, release, paint: the engine never reads a skin image its owner has freed or changed
+// (the sanitizer build turns any such read into a failure).
+TEST_F(FacadeTest, TheEngineNeverReadsAReleasedSkinImage) {
+    CInputSkinImpl& engine = GetInputSkin();
+    EngineResources& res = EngineResources::Get();
+    const auto blue = Png(128, 27, [](int, int) { return 0xFF0000FFu; });
+    auto paints = [&] {
+        gfx::Surface s(256, 64);
+        SkinLayoutContext ctx;
+        ctx.SetStatusFlags(kPreviewStatusFlags);
+        ctx.dc = &s;
+        if (!engine.Measure(kWindowStatus, &ctx)) return false;
+        return engine.Paint(kWindowStatus, &s, nullptr) == 1;
+    };
+    auto slotsAreEmpty = [&] {
+        for (int slot = 0; slot < kImageSlotCount; ++slot) {
+            if (!res.ImageBytes(slot).empty() || res.DecodeSlot(slot)) return false;
+        }
+        return true;
+    };
+    {
+        document::SkinDocument doc;
+        scenes::ConnectToEngine(doc);
+        doc.SetSlotBytes(61, blue);
+        ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+        ASSERT_FALSE(res.ImageBytes(61).empty());
+        // A bigger picture needs a new buffer; the old one is freed during the rebuild.
+        doc.SetSlotBytes(9, Png(900, 700, [](int x, int y) { return 0xFF000000u | (x * y); }));
+        ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+        EXPECT_TRUE(paints());
+        // Opening replaces the image as well; until the next build the engine holds nothing.
+        std::vector<uint8_t> file;
+        document::SkinDocument saved;
+        document::SignHeader(saved.header);
+        ASSERT_TRUE(saved.SaveToBytes(file));
+        ASSERT_TRUE(doc.OpenFromBytes(file));
+        EXPECT_TRUE(slotsAreEmpty());
+        EXPECT_FALSE(paints());
+        ASSERT_EQ(doc.BuildSkinBlob(0), 1);
+        EXPECT_TRUE(paints());
+    }
+    // The document is gone with its image: so is the skin loaded from it.
+    EXPECT_TRUE(slotsAreEmpty());
+    EXPECT_FALSE(paints());
+    EXPECT_EQ(engine.WindowControl(), nullptr);
 }
 
 }  // namespace

@@ -59,10 +59,10 @@ TEST_F(SectionTableTest, ImageSlotsFromTheBlobOrBuiltIn) {
     ASSERT_TRUE(tb.ReadMemoryImage(blobB.data(), 1, blobB.size()));
     EngineResources& res = EngineResources::Get();
     res.LoadImageSlot(30, &ta);
-    res.LoadImageSlot(30, &tb);  // the first copy wins until released
+    res.LoadImageSlot(30, &tb);  // the first load wins until released
     EXPECT_TRUE(
         std::equal(red.begin(), red.end(), res.ImageBytes(30).begin(), res.ImageBytes(30).end()));
-    EXPECT_EQ(res.OwnedCopyCount(), 1);
+    EXPECT_EQ(res.ImageBytes(30).data(), ta.Section(30).data()) << "read in place, not copied";
 
     // A blob without slot 16: the built-in page button picture; none for slot 30 after release.
     res.LoadImageSlot(16, &ta);

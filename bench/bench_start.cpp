@@ -1,0 +1,72 @@
+// Starting the editor: `korvane-skin-editor --screenshot` as a whole process, until it has saved
+// its first painted window, against a bare Qt program with the same menu and six tabs that grabs
+// itself the same way. Each iteration starts both, one after the other, and times one of them,
+// so a change in the machine's load hits both sides alike.
+#include <benchmark/benchmark.h>
+
+#if defined(KV_EDITOR_PATH) && defined(KV_START_FLOOR_PATH)
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "ratio.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the program with the screenshot arguments; the seconds it took, or -1 on failure.
+double RunOnce(const char* program, bool isEditor) {
+    const std::string out = "/tmp/kv_bench_start_" + std::to_string(::getpid()) + ".png";
+    std::string arg0 = program, flag = "--screenshot", path = out;
+    char* editorArgs[] = {arg0.data(), flag.data(), path.data(), nullptr};
+    char* floorArgs[] = {arg0.data(), path.data(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program, nullptr, nullptr, isEditor ? editorArgs : floorArgs,
+                      environ) != 0) {
+        return -1;
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ::unlink(out.c_str());
+    return took.count();
+}
+
+void Alternate(benchmark::State& state, bool timeEditor) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    for (auto _ : state) {
+        const double editor = RunOnce(KV_EDITOR_PATH, true);
+        const double floor = RunOnce(KV_START_FLOOR_PATH, false);
+        if (editor < 0 || floor < 0) {
+            state.SkipWithError("a program did not start or failed");
+            break;
+        }
+        state.SetIterationTime(timeEditor ? editor : floor);
+    }
+}
+
+void BM_EditorStart(benchmark::State& state) {
+    Alternate(state, true);
+}
+void BM_EditorStartFloor(benchmark::State& state) {
+    Alternate(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EditorStart)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorStartFloor)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+
+// Manual-time runs carry their settings in their names.
+KV_BENCH_RATIO(editor_start, "BM_EditorStart/iterations:6/manual_time",
+               "BM_EditorStartFloor/iterations:6/manual_time", 1.25);
+
+#endif
