@@ -25,7 +25,7 @@ struct PreviewScene {
 class PreviewRenderer {
 public:
     // The engine target and the composition image: as wide as the screen and twice as high.
-    // Re-created only when that size changes.
+    // Re-created only when that size changes. Only the rows a sheet draws ever take memory.
     void EnsureSurfaces(QSize screen);
     QSize SurfaceSize() const { return {m_composition.Width(), m_composition.Height()}; }
 
@@ -34,15 +34,21 @@ public:
     QSize Render(const PreviewScene& scene);
 
     const gfx::Surface& Composition() const { return m_composition; }
+    // Where the last Render may have drawn; the composition is transparent everywhere else.
+    const gfx::Rect& Drawn() const { return m_drawn; }
 
 private:
     gfx::Surface m_engineTarget;
     gfx::Surface m_composition;
+    gfx::Rect m_drawn;
 };
 
 // Source-over with the per-pixel opacity of the composition's premultiplied pixels onto the
 // canvas (RGB32), taking the composition from offset; one pixel to one pixel, no scaling.
-// Canvas pixels beyond the composition stay as they are.
+// Canvas pixels beyond the composition, or outside drawn (the composition's only
+// non-transparent part), stay as they are.
 void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset);
+void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset,
+                      const gfx::Rect& drawn);
 
 }  // namespace kv::editor
