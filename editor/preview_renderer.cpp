@@ -19,11 +19,25 @@ void PreviewRenderer::EnsureSurfaces(QSize screen) {
     m_engineTarget = gfx::Surface(width, height);
     m_composition = gfx::Surface(width, height);
     m_drawn = gfx::Rect{};
+    m_last.reset();
 }
 
 QSize PreviewRenderer::Render(const PreviewScene& scene) {
     if (!m_composition.IsValid()) EnsureSurfaces(QSize(1920, 1080));
     document::SkinDocument& doc = document::GetSkinDocument();
+    const bool split =
+        scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
+    // The status page's scenes come from the page, not from the skin image alone.
+    const bool fromSkinImage = scene.tab != pages::kTabStatus &&
+                               !(scene.tab == pages::kTabCheck &&
+                                 scene.checkStep == scenes::kStatusCheckStep && scene.statusPage);
+    SheetKey key{scene.tab, scene.checkStep, split, doc.LastBlobId(), {}};
+    if (fromSkinImage && m_last && doc.LastBlobId() != 0) {
+        key.content = m_last->content;
+        if (key == *m_last) return m_last->content;
+    }
+    m_last.reset();
+    ++m_drawCount;
     // Only what the last sheet drew needs clearing; the rest has stayed transparent.
     m_composition.ResetClipBox();
     if (scene.tab == pages::kTabStatus) {
@@ -44,13 +58,19 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
     scenes::SheetRequest request;
     request.tab = scene.tab;
     request.checkStep = scene.checkStep;
-    request.splitBackground =
-        scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
+    request.splitBackground = split;
     // Every layout of one paint is drawn from the skin image already built: re-sent with its
     // window mode, never rebuilt; the sample input is the default scene or the check step's.
     const engine::Size content = scenes::DrawPreviewSheet(doc, engine::GetInputSkin(), request,
                                                           m_engineTarget, m_composition, &m_drawn);
-    return {content.cx, content.cy};
+    const QSize size(content.cx, content.cy);
+    if (fromSkinImage) {
+        // A skin image built while drawing (there was none) is the one drawn.
+        key.blobId = doc.LastBlobId();
+        key.content = size;
+        m_last = key;
+    }
+    return size;
 }
 
 void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset) {

@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "document/text.h"
 #include "editor/about_dlg.h"
 #include "editor/paint_area.h"
+#include "editor/preview_renderer.h"
 #include "editor/qt_user_interaction.h"
 #include "editor/texts.h"
 #include "editor/translations.h"
@@ -105,6 +107,7 @@ private slots:
     void infoTabSheetPlacesStatusBarThenWindows();
     void windowTabsSplitCanvasAndElementPicture();
     void scrollBarsFollowTheContent();
+    void keptPreviewFollowsEveryChange();
     void leavingTheCheckTabStopsColourCycling();
     void colourChooserQuadrants_data();
     void colourChooserQuadrants();
@@ -762,6 +765,60 @@ void WindowTest::scrollBarsFollowTheContent() {
     QVERIFY(!m_window->VerticalBar()->isVisible());
     QCOMPARE(m_window->ScrollOffset(), QPoint(0, 0));
     QCOMPARE(m_window->VerticalBar()->value(), kept);
+}
+
+// What the canvas should show: the tab's sheet drawn afresh, at the window's scroll offset over
+// its background colour.
+QImage FreshCanvas(const CVeloriaDlg& window, int tab) {
+    const QSize surfaces = window.Renderer().SurfaceSize();
+    editor::PreviewRenderer fresh;
+    fresh.EnsureSurfaces(QSize(surfaces.width(), surfaces.height() / 2));
+    editor::PreviewScene scene;
+    scene.tab = tab;
+    fresh.Render(scene);
+    QImage canvas(window.CanvasImage().size(), QImage::Format_RGB32);
+    canvas.fill(window.PreviewBackgroundColour());
+    editor::BlendComposition(canvas, fresh.Composition(), window.ScrollOffset());
+    return canvas;
+}
+
+void WindowTest::keptPreviewFollowsEveryChange() {
+    m_window->resize(900, 640);  // the "信息" sheet scrolls
+    QTest::qWait(0);
+    m_window->Canvas()->repaint();
+    QVERIFY(m_window->VerticalBar()->isVisible());
+    const uint64_t draws = m_window->Renderer().DrawCount();
+    m_window->Canvas()->repaint();
+    QCOMPARE(m_window->Renderer().DrawCount(), draws);  // nothing changed: the sheet is kept
+    QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int tab;
+        bool redraws;  // whether the sheet itself has to be drawn again
+    } changes[] = {
+        {"background colour",
+         [this] { m_window->SetPreviewBackgroundIndex(editor::kBackgroundBlack); }, pages::kTabInfo,
+         false},
+        {"scroll", [this] { m_window->VerticalBar()->setValue(10); }, pages::kTabInfo, true},
+        {"rebuild",
+         [] {
+             Doc().horizontalWindow.header.focusedCandidateColour ^= 0x00FFFFFF;
+             document::GetSkinDocument().BuildSkinBlob(0);
+         },
+         pages::kTabInfo, true},
+        {"tab", [this] { m_window->SelectTab(pages::kTabFont); }, pages::kTabFont, true},
+    };
+    for (const auto& c : changes) {
+        const QImage before = m_window->CanvasImage();
+        const uint64_t drawsBefore = m_window->Renderer().DrawCount();
+        c.change();
+        m_window->Canvas()->repaint();
+        QVERIFY2(m_window->CanvasImage() != before, c.name);
+        QVERIFY2(m_window->CanvasImage() == FreshCanvas(*m_window, c.tab), c.name);
+        QVERIFY2((m_window->Renderer().DrawCount() > drawsBefore) == c.redraws, c.name);
+    }
 }
 
 void WindowTest::leavingTheCheckTabStopsColourCycling() {
