@@ -32,6 +32,7 @@
 #include "document/skin_file.h"
 #include "document/text.h"
 #include "editor/about_dlg.h"
+#include "editor/app_icon.h"
 #include "editor/paint_area.h"
 #include "editor/preview_renderer.h"
 #include "editor/qt_user_interaction.h"
@@ -120,6 +121,7 @@ private slots:
     void enterAndEscapeNeverClose();
     void activationRestoresAMinimisedWindow();
     void aboutBoxesShowProductAndAddress();
+    void appIconGivesTheShippedPictures();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
     void everySaveGoesThroughTheInfoPage();
@@ -1005,6 +1007,23 @@ void WindowTest::activationRestoresAMinimisedWindow() {
     m_window->ActivateFromRequest();
     QVERIFY(!m_window->isMinimized());
     QVERIFY(m_window->isVisible());
+}
+
+void WindowTest::appIconGivesTheShippedPictures() {
+    const QIcon icon = editor::AppIcon();
+    QCOMPARE(icon.availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {128, 128}, {256, 256}}));
+    for (int side : {16, 32, 48, 128, 256}) {
+        const QImage shipped(QStringLiteral(":/korvane/icons/%1.png").arg(side));
+        QVERIFY(!shipped.isNull());
+        constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
+        QCOMPARE(icon.pixmap(side, side).toImage().convertToFormat(kFormat),
+                 shipped.convertToFormat(kFormat));
+    }
+    // Between two pictures, the larger one scaled down; beyond the largest, the largest.
+    QCOMPARE(icon.pixmap(20, 20).size(), QSize(20, 20));
+    QCOMPARE(icon.pixmap(512, 512).size(), QSize(256, 256));
+    QCOMPARE(m_window->windowIcon().availableSizes(), icon.availableSizes());
 }
 
 void WindowTest::aboutBoxesShowProductAndAddress() {
