@@ -18,19 +18,39 @@ void PreviewRenderer::EnsureSurfaces(QSize screen) {
     }
     m_engineTarget = gfx::Surface(width, height);
     m_composition = gfx::Surface(width, height);
+    m_drawn = gfx::Rect{};
+    m_last.reset();
 }
 
 QSize PreviewRenderer::Render(const PreviewScene& scene) {
     if (!m_composition.IsValid()) EnsureSurfaces(QSize(1920, 1080));
     document::SkinDocument& doc = document::GetSkinDocument();
+    const bool split =
+        scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
+    // The status page's scenes come from the page, not from the skin image alone.
+    const bool fromSkinImage = scene.tab != pages::kTabStatus &&
+                               !(scene.tab == pages::kTabCheck &&
+                                 scene.checkStep == scenes::kStatusCheckStep && scene.statusPage);
+    SheetKey key{scene.tab, scene.checkStep, split, doc.LastBlobId(), {}};
+    if (fromSkinImage && m_last && doc.LastBlobId() != 0) {
+        key.content = m_last->content;
+        if (key == *m_last) return m_last->content;
+    }
+    m_last.reset();
+    ++m_drawCount;
+    // Only what the last sheet drew needs clearing; the rest has stayed transparent.
+    m_composition.ResetClipBox();
     if (scene.tab == pages::kTabStatus) {
         // The status page draws its own picture there; the canvas is hidden.
-        m_composition.Fill(m_composition.Bounds(), 0);
+        m_composition.Fill(m_drawn, 0);
+        m_drawn = gfx::Rect{};
         return {};
     }
     if (scene.tab == pages::kTabCheck && scene.checkStep == scenes::kStatusCheckStep &&
         scene.statusPage) {
-        m_composition.Fill(m_composition.Bounds(), 0);
+        m_composition.Fill(m_drawn, 0);
+        // The page may draw anywhere in it.
+        m_drawn = m_composition.Bounds();
         const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
         // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
         if (drawn.isValid()) return drawn;
@@ -38,16 +58,27 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
     scenes::SheetRequest request;
     request.tab = scene.tab;
     request.checkStep = scene.checkStep;
-    request.splitBackground =
-        scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
+    request.splitBackground = split;
     // Every layout of one paint is drawn from the skin image already built: re-sent with its
     // window mode, never rebuilt; the sample input is the default scene or the check step's.
     const engine::Size content = scenes::DrawPreviewSheet(doc, engine::GetInputSkin(), request,
-                                                          m_engineTarget, m_composition);
-    return {content.cx, content.cy};
+                                                          m_engineTarget, m_composition, &m_drawn);
+    const QSize size(content.cx, content.cy);
+    if (fromSkinImage) {
+        // A skin image built while drawing (there was none) is the one drawn.
+        key.blobId = doc.LastBlobId();
+        key.content = size;
+        m_last = key;
+    }
+    return size;
 }
 
 void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset) {
+    BlendComposition(canvas, composition, offset, composition.Bounds());
+}
+
+void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset,
+                      const gfx::Rect& drawn) {
     if (canvas.isNull() || !composition.IsValid()) return;
     if (canvas.format() != QImage::Format_RGB32 &&
         canvas.format() != QImage::Format_ARGB32_Premultiplied) {
@@ -57,9 +88,12 @@ void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint of
     gfx::Surface target = gfx::Surface::Wrap(canvas.bits(), canvas.width(), canvas.height(),
                                              static_cast<int>(canvas.bytesPerLine()));
     if (!target.IsValid()) return;
-    const engine::Rect area{offset.x(), offset.y(), offset.x() + canvas.width(),
-                            offset.y() + canvas.height()};
-    scenes::BlendOver(target, 0, 0, composition, area);
+    const engine::Rect visible{offset.x(), offset.y(), offset.x() + canvas.width(),
+                               offset.y() + canvas.height()};
+    // Transparent pixels leave the canvas as it is, so only the drawn part is read.
+    const engine::Rect area = gfx::Intersect(visible, drawn);
+    if (area.IsEmpty()) return;
+    scenes::BlendOver(target, area.left - offset.x(), area.top - offset.y(), composition, area);
 }
 
 }  // namespace kv::editor

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QSize>
+#include <cstdint>
+#include <optional>
 
 #include "engine/gfx/surface.h"
 
@@ -25,24 +27,46 @@ struct PreviewScene {
 class PreviewRenderer {
 public:
     // The engine target and the composition image: as wide as the screen and twice as high.
-    // Re-created only when that size changes.
+    // Re-created only when that size changes. Only the rows a sheet draws ever take memory.
     void EnsureSurfaces(QSize screen);
     QSize SurfaceSize() const { return {m_composition.Width(), m_composition.Height()}; }
 
     // Draws the scene's sheet into the composition image, re-sending the document's last skin
-    // image for every layout (nothing is rebuilt). Returns the content size.
+    // image for every layout (nothing is rebuilt). Returns the content size. When neither the
+    // scene nor the skin image has changed since the last call, the composition is kept as it
+    // is: the same skin image always draws the same sheet.
     QSize Render(const PreviewScene& scene);
+    // How many times Render has drawn the sheet rather than kept it.
+    uint64_t DrawCount() const { return m_drawCount; }
 
     const gfx::Surface& Composition() const { return m_composition; }
+    // Where the last Render may have drawn; the composition is transparent everywhere else.
+    const gfx::Rect& Drawn() const { return m_drawn; }
 
 private:
+    // What the composition was last drawn from.
+    struct SheetKey {
+        int tab = -1;
+        int checkStep = 0;
+        bool split = false;
+        uint64_t blobId = 0;
+        QSize content;
+        bool operator==(const SheetKey&) const = default;
+    };
+
     gfx::Surface m_engineTarget;
     gfx::Surface m_composition;
+    gfx::Rect m_drawn;
+    std::optional<SheetKey> m_last;
+    uint64_t m_drawCount = 0;
 };
 
 // Source-over with the per-pixel opacity of the composition's premultiplied pixels onto the
 // canvas (RGB32), taking the composition from offset; one pixel to one pixel, no scaling.
-// Canvas pixels beyond the composition stay as they are.
+// Canvas pixels beyond the composition, or outside drawn (the composition's only
+// non-transparent part), stay as they are.
 void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset);
+void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset,
+                      const gfx::Rect& drawn);
 
 }  // namespace kv::editor

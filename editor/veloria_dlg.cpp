@@ -437,7 +437,7 @@ void CVeloriaDlg::PaintCanvas(QPainter& painter) {
     const QSize size = m_canvas->size();
     if (m_canvasImage.size() != size) m_canvasImage = QImage(size, QImage::Format_RGB32);
     m_canvasImage.fill(PreviewBackgroundColour());
-    BlendComposition(m_canvasImage, m_renderer.Composition(), m_scroll.offset);
+    BlendComposition(m_canvasImage, m_renderer.Composition(), m_scroll.offset, m_renderer.Drawn());
     painter.drawImage(0, 0, m_canvasImage);
 
     if (!m_firstPaintSignalled) {

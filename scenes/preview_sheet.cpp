@@ -35,14 +35,25 @@ void Grow(engine::Size& content, int right, int bottom) {
     content.cy = std::max(content.cy, bottom);
 }
 
+// Adds a window of size placed at (x, y) to the area drawn, inside the composition.
+void AddDrawn(engine::Rect& drawn, const gfx::Surface& composition, int x, int y,
+              engine::Size size) {
+    const engine::Rect placed =
+        gfx::Intersect(engine::Rect{x, y, x + std::max(size.cx, 0), y + std::max(size.cy, 0)},
+                       composition.Bounds());
+    if (placed.IsEmpty()) return;
+    drawn = drawn.IsEmpty() ? placed : engine::UnionRect(drawn, placed);
+}
+
 // The four layouts one under another from y on; returns the bottom of the last one.
 int DrawFourLayouts(const SheetSource& source, engine::ISchemeInfo& provider,
                     gfx::Surface& engineTarget, gfx::Surface& composition, int y,
-                    engine::Size& content) {
+                    engine::Size& content, engine::Rect& drawn) {
     int bottom = y;
     for (int mode = 0; mode < 4; ++mode) {
         const engine::Size size =
             DrawInputWindow(source, mode, provider, engineTarget, composition, kSheetLeft, y);
+        AddDrawn(drawn, composition, kSheetLeft, y, size);
         Grow(content, kSheetLeft + size.cx, 0);
         bottom = y + size.cy;
         y = bottom + kSheetGap;
@@ -139,9 +150,13 @@ engine::Size DrawStatusBar(const SheetSource& source, gfx::Surface& engineTarget
 }
 
 engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& request,
-                              gfx::Surface& engineTarget, gfx::Surface& composition) {
+                              gfx::Surface& engineTarget, gfx::Surface& composition,
+                              engine::Rect* drawn) {
     composition.ResetClipBox();
-    composition.Fill(composition.Bounds(), 0);
+    composition.Fill(drawn ? *drawn : composition.Bounds(), 0);
+    engine::Rect ownDrawn;
+    engine::Rect& area = drawn ? *drawn : ownDrawn;
+    area = engine::Rect{};
     engine::Size content;
     engine::ISchemeInfo* provider = request.provider;
 
@@ -150,11 +165,12 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
             if (source.load) source.load(0);
             const engine::Size bar =
                 DrawStatusBar(source, engineTarget, composition, kSheetLeft, kSheetTop);
+            AddDrawn(area, composition, kSheetLeft, kSheetTop, bar);
             Grow(content, kSheetLeft + bar.cx, 0);
             const int y = bar.cy + 2 * kSheetGap;
             if (!provider) provider = &SceneProvider(Scene::kDefault);
             const int bottom =
-                DrawFourLayouts(source, *provider, engineTarget, composition, y, content);
+                DrawFourLayouts(source, *provider, engineTarget, composition, y, content, area);
             // The content ends one gap below the last window.
             Grow(content, 0, bottom + kSheetGap);
             break;
@@ -162,18 +178,23 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
         case kTabFont:
         case kTabCheck: {
             if (request.tab == kTabCheck && request.checkStep == kStatusCheckStep) {
-                if (request.statusCheckScene) return request.statusCheckScene(composition);
+                if (request.statusCheckScene) {
+                    // The scene may draw anywhere.
+                    area = composition.Bounds();
+                    return request.statusCheckScene(composition);
+                }
                 if (source.load) source.load(0);
                 const engine::Size bar =
                     DrawStatusBar(source, engineTarget, composition, kSheetLeft, kSheetTop);
+                AddDrawn(area, composition, kSheetLeft, kSheetTop, bar);
                 return engine::Size{kSheetLeft + bar.cx, bar.cy + 2 * kSheetGap};
             }
             if (!provider) {
                 provider = request.tab == kTabCheck ? &CheckStepProvider(request.checkStep)
                                                     : &SceneProvider(Scene::kDefault);
             }
-            const int bottom =
-                DrawFourLayouts(source, *provider, engineTarget, composition, kSheetTop, content);
+            const int bottom = DrawFourLayouts(source, *provider, engineTarget, composition,
+                                               kSheetTop, content, area);
             Grow(content, 0, bottom);
             break;
         }
@@ -182,8 +203,9 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
             const bool vertical = request.tab == kTabVertical;
             const int mode = (vertical ? 1 : 0) + (request.splitBackground ? 2 : 0);
             if (!provider) provider = &SceneProvider(Scene::kDefault);
-            DrawInputWindow(source, mode, *provider, engineTarget, composition, kSheetLeft,
-                            kWindowPageTop);
+            const engine::Size size = DrawInputWindow(source, mode, *provider, engineTarget,
+                                                      composition, kSheetLeft, kWindowPageTop);
+            AddDrawn(area, composition, kSheetLeft, kWindowPageTop, size);
             return engine::Size{};
         }
         default:
@@ -194,7 +216,7 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
 
 engine::Size DrawPreviewSheet(document::SkinDocument& doc, engine::IInputSkinEdit& engine,
                               const SheetRequest& request, gfx::Surface& engineTarget,
-                              gfx::Surface& composition) {
+                              gfx::Surface& composition, engine::Rect* drawn) {
     SheetSource source;
     source.engine = &engine;
     // The skin image does not change while the sheet is drawn, so re-sending it for the mode
@@ -205,7 +227,7 @@ engine::Size DrawPreviewSheet(document::SkinDocument& doc, engine::IInputSkinEdi
         loaded = mode;
         return doc.ResendLastBlob(mode);
     };
-    return DrawPreviewSheet(source, request, engineTarget, composition);
+    return DrawPreviewSheet(source, request, engineTarget, composition, drawn);
 }
 
 }  // namespace kv::scenes

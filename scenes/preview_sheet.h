@@ -67,14 +67,17 @@ struct SheetSource {
 // engineTarget is the surface the engine measures and paints each window in; windows larger
 // than it are cut. Returns the size of the content (from the composition's top-left corner),
 // (0, 0) for the window pages' tabs, whose preview is not scrolled.
+// With drawn, only *drawn is cleared (the caller vouches that every other pixel is already
+// transparent), and on return *drawn covers every pixel the sheet may have drawn.
 engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& request,
-                              gfx::Surface& engineTarget, gfx::Surface& composition);
+                              gfx::Surface& engineTarget, gfx::Surface& composition,
+                              engine::Rect* drawn = nullptr);
 
 // The editor's way: re-sends the document's last skin image (building one when there is none)
 // for every layout drawn. The document's engine hook must load into engine.
 engine::Size DrawPreviewSheet(document::SkinDocument& doc, engine::IInputSkinEdit& engine,
                               const SheetRequest& request, gfx::Surface& engineTarget,
-                              gfx::Surface& composition);
+                              gfx::Surface& composition, engine::Rect* drawn = nullptr);
 
 // Loads window mode mode, measures and paints the input window in engineTarget and blends it
 // onto composition at (x, y). Returns the measured size; (0, 0) when there is no window.

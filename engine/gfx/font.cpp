@@ -5,12 +5,14 @@
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -40,7 +42,12 @@ namespace {
 struct FtFaceDeleter {
     void operator()(FT_Face f) const { FT_Done_Face(f); }
 };
-using FtFacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FtFaceDeleter>;
+// A face is shared by every height that uses its file; each height has a size of its own.
+using SharedFtFace = std::shared_ptr<std::remove_pointer_t<FT_Face>>;
+struct FtSizeDeleter {
+    void operator()(FT_Size s) const { FT_Done_Size(s); }
+};
+using FtSizePtr = std::unique_ptr<std::remove_pointer_t<FT_Size>, FtSizeDeleter>;
 struct FcPatternDeleter {
     void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
@@ -121,8 +128,15 @@ struct Glyph {
 struct FaceSlot {
     std::string file;
     int index = 0;
-    FtFacePtr face;
+    SharedFtFace face;
+    FtSizePtr size;      // declared after face: released before it
     int emboldenPx = 0;  // 0 unless bold is asked for and the face is not bold
+
+    // The face set to this slot's size; the shared lock must be held until done with it.
+    FT_Face Use() const {
+        FT_Activate_Size(size.get());
+        return face.get();
+    }
 };
 
 class FontFace {
@@ -164,6 +178,8 @@ struct Globals {
     bool ready = false;
     bool failed = false;
     std::unordered_map<Key, std::shared_ptr<FontFace>, KeyHash> cache;
+    // Opened font files by (file, face index), for as long as a font uses them.
+    std::map<std::pair<std::string, int>, std::weak_ptr<std::remove_pointer_t<FT_Face>>> files;
     FontCacheStats stats;
 };
 
@@ -194,12 +210,26 @@ bool FaceIsBold(FT_Face face) {
     return os2 && os2->version != 0xFFFF && os2->usWeightClass >= 600;
 }
 
-// Opens file/index at the pixel height; null when FreeType refuses the file.
-FtFacePtr OpenFace(Globals& g, const std::string& file, int index, int height) {
+// Opens file/index, or shares it when a font of another height already has it open (a CJK
+// collection is large, and every skin asks for several heights of it); null when FreeType
+// refuses the file.
+SharedFtFace OpenFace(Globals& g, const std::string& file, int index) {
+    std::weak_ptr<std::remove_pointer_t<FT_Face>>& known = g.files[{file, index}];
+    if (SharedFtFace face = known.lock()) return face;
     FT_Face raw = nullptr;
     if (FT_New_Face(g.library, file.c_str(), index, &raw) != 0) return nullptr;
-    FtFacePtr face(raw);
     ++g.stats.faceOpens;
+    SharedFtFace face(raw, FtFaceDeleter{});
+    known = face;
+    return face;
+}
+
+// A size of the face's own at the pixel height; null when the face cannot take it.
+FtSizePtr NewSize(FT_Face raw, int height) {
+    FT_Size created = nullptr;
+    if (FT_New_Size(raw, &created) != 0) return nullptr;
+    FtSizePtr size(created);
+    if (FT_Activate_Size(created) != 0) return nullptr;
     if (FT_IS_SCALABLE(raw)) {
         if (FT_Set_Pixel_Sizes(raw, 0, FT_UInt(height)) != 0) return nullptr;
     } else if (raw->num_fixed_sizes > 0) {
@@ -215,18 +245,21 @@ FtFacePtr OpenFace(Globals& g, const std::string& file, int index, int height) {
     } else {
         return nullptr;
     }
-    return face;
+    return size;
 }
 
 bool AddSlot(Globals& g, FontFace& font, const std::string& file, int index) {
-    FtFacePtr face = OpenFace(g, file, index, font.pixelHeight);
+    SharedFtFace face = OpenFace(g, file, index);
     if (!face) return false;
+    FtSizePtr size = NewSize(face.get(), font.pixelHeight);
+    if (!size) return false;
     FaceSlot slot;
     slot.file = file;
     slot.index = index;
     slot.emboldenPx =
         font.wantBold && !FaceIsBold(face.get()) ? EmboldenPixels(font.pixelHeight) : 0;
     slot.face = std::move(face);
+    slot.size = std::move(size);
     font.slots.push_back(std::move(slot));
     return true;
 }
@@ -300,7 +333,7 @@ std::shared_ptr<FontFace> CreateFace(Globals& g, std::u16string_view name, int h
     font->requestedFamily = family;
     font->requestedWeight = weight;
 
-    FT_Face face = font->slots[0].face.get();
+    FT_Face face = font->slots[0].Use();
     auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (FT_IS_SCALABLE(face) && os2 && os2->version != 0xFFFF && face->units_per_EM > 0 &&
         os2->usWinAscent + os2->usWinDescent > 0) {
@@ -366,7 +399,7 @@ const Glyph& FontFace::Load(char32_t ch) {
 
     auto [slotIndex, gi] = Resolve(ch);
     FaceSlot& slot = slots[slotIndex];
-    FT_Face face = slot.face.get();
+    FT_Face face = slot.Use();
     bool loaded = FT_Load_Glyph(face, gi, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) == 0 ||
                   FT_Load_Glyph(face, gi, FT_LOAD_TARGET_LIGHT) == 0;
     if (!loaded) return glyphs.emplace(ch, std::move(g)).first->second;

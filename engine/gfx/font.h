@@ -1,9 +1,10 @@
 // Fonts for the skin engine: matched through fontconfig, rasterised by FreeType with greyscale
 // anti-aliasing, measured and drawn the way the engine's text primitives expect.
 //
-// A Font is a cheap handle. Matching a face name and opening its files happens once per
-// (face, height, weight) in the process: creating the same font again, as the engine does on
-// every skin reload, only looks the handle up in a process-wide cache. Glyph bitmaps are cached
+// A Font is a cheap handle. Matching a face name happens once per (face, height, weight) in the
+// process: creating the same font again, as the engine does on every skin reload, only looks
+// the handle up in a process-wide cache. Each font file is opened once while fonts use it,
+// whatever heights they ask for. Glyph bitmaps are cached
 // per font. All operations are safe to call from several threads (they share one lock).
 //
 // Matching rules:

@@ -17,8 +17,11 @@ bool SizesAllowed(int width, int height) {
 
 Surface::Surface(int width, int height) {
     if (!SizesAllowed(width, height)) return;
-    m_storage.assign(size_t(width) * size_t(height), 0u);
-    m_bits = reinterpret_cast<uint8_t*>(m_storage.data());
+    // calloc rather than a zero-filled vector: fresh pages are already zero, so nothing is
+    // written (or made resident) until it is drawn.
+    m_storage.reset(static_cast<uint32_t*>(std::calloc(size_t(width) * size_t(height), 4)));
+    if (!m_storage) return;
+    m_bits = reinterpret_cast<uint8_t*>(m_storage.get());
     m_width = width;
     m_height = height;
     m_stride = width * 4;
@@ -45,14 +48,13 @@ Surface::Surface(Surface&& other) noexcept {
 
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this == &other) return *this;
-    // Moving the vector keeps its buffer, so an owned m_bits stays valid.
+    // Moving the storage keeps its buffer, so an owned m_bits stays valid.
     m_storage = std::move(other.m_storage);
     m_bits = std::exchange(other.m_bits, nullptr);
     m_width = std::exchange(other.m_width, 0);
     m_height = std::exchange(other.m_height, 0);
     m_stride = std::exchange(other.m_stride, 0);
     m_clip = std::exchange(other.m_clip, Rect{});
-    other.m_storage.clear();
     return *this;
 }
 

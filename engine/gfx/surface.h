@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "engine/gfx/geometry.h"
 #include "image/image.h"
@@ -22,7 +23,8 @@ class Surface {
 public:
     Surface() = default;
     // Owned pixels, all 0 (transparent black). Invalid when a side is not in 1..32767 or the
-    // pixels would exceed kMaxSurfaceBytes.
+    // pixels would exceed kMaxSurfaceBytes. The zeros come from the allocator, so a large
+    // surface costs memory only for the rows that are ever drawn or read.
     Surface(int width, int height);
     // Borrows pixels someone else owns (a QImage, a window buffer); they must outlive the
     // surface. Invalid unless bits is 4-byte aligned, stride is a multiple of 4 and at least
@@ -68,7 +70,10 @@ public:
     void CopyFrom(const Surface& source, int x, int y);
 
 private:
-    std::vector<uint32_t> m_storage;  // empty when the pixels are borrowed
+    struct FreeDeleter {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint32_t[], FreeDeleter> m_storage;  // null when the pixels are borrowed
     uint8_t* m_bits = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <QWheelEvent>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +32,9 @@
 #include "document/skin_file.h"
 #include "document/text.h"
 #include "editor/about_dlg.h"
+#include "editor/app_icon.h"
 #include "editor/paint_area.h"
+#include "editor/preview_renderer.h"
 #include "editor/qt_user_interaction.h"
 #include "editor/texts.h"
 #include "editor/translations.h"
@@ -105,6 +108,7 @@ private slots:
     void infoTabSheetPlacesStatusBarThenWindows();
     void windowTabsSplitCanvasAndElementPicture();
     void scrollBarsFollowTheContent();
+    void keptPreviewFollowsEveryChange();
     void leavingTheCheckTabStopsColourCycling();
     void colourChooserQuadrants_data();
     void colourChooserQuadrants();
@@ -117,6 +121,7 @@ private slots:
     void enterAndEscapeNeverClose();
     void activationRestoresAMinimisedWindow();
     void aboutBoxesShowProductAndAddress();
+    void appIconGivesTheShippedPictures();
     void saveQuestionAnswers_data();
     void saveQuestionAnswers();
     void everySaveGoesThroughTheInfoPage();
@@ -764,6 +769,60 @@ void WindowTest::scrollBarsFollowTheContent() {
     QCOMPARE(m_window->VerticalBar()->value(), kept);
 }
 
+// What the canvas should show: the tab's sheet drawn afresh, at the window's scroll offset over
+// its background colour.
+QImage FreshCanvas(const CVeloriaDlg& window, int tab) {
+    const QSize surfaces = window.Renderer().SurfaceSize();
+    editor::PreviewRenderer fresh;
+    fresh.EnsureSurfaces(QSize(surfaces.width(), surfaces.height() / 2));
+    editor::PreviewScene scene;
+    scene.tab = tab;
+    fresh.Render(scene);
+    QImage canvas(window.CanvasImage().size(), QImage::Format_RGB32);
+    canvas.fill(window.PreviewBackgroundColour());
+    editor::BlendComposition(canvas, fresh.Composition(), window.ScrollOffset());
+    return canvas;
+}
+
+void WindowTest::keptPreviewFollowsEveryChange() {
+    m_window->resize(900, 640);  // the "信息" sheet scrolls
+    QTest::qWait(0);
+    m_window->Canvas()->repaint();
+    QVERIFY(m_window->VerticalBar()->isVisible());
+    const uint64_t draws = m_window->Renderer().DrawCount();
+    m_window->Canvas()->repaint();
+    QCOMPARE(m_window->Renderer().DrawCount(), draws);  // nothing changed: the sheet is kept
+    QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        int tab;
+        bool redraws;  // whether the sheet itself has to be drawn again
+    } changes[] = {
+        {"background colour",
+         [this] { m_window->SetPreviewBackgroundIndex(editor::kBackgroundBlack); }, pages::kTabInfo,
+         false},
+        {"scroll", [this] { m_window->VerticalBar()->setValue(10); }, pages::kTabInfo, true},
+        {"rebuild",
+         [] {
+             Doc().horizontalWindow.header.focusedCandidateColour ^= 0x00FFFFFF;
+             document::GetSkinDocument().BuildSkinBlob(0);
+         },
+         pages::kTabInfo, true},
+        {"tab", [this] { m_window->SelectTab(pages::kTabFont); }, pages::kTabFont, true},
+    };
+    for (const auto& c : changes) {
+        const QImage before = m_window->CanvasImage();
+        const uint64_t drawsBefore = m_window->Renderer().DrawCount();
+        c.change();
+        m_window->Canvas()->repaint();
+        QVERIFY2(m_window->CanvasImage() != before, c.name);
+        QVERIFY2(m_window->CanvasImage() == FreshCanvas(*m_window, c.tab), c.name);
+        QVERIFY2((m_window->Renderer().DrawCount() > drawsBefore) == c.redraws, c.name);
+    }
+}
+
 void WindowTest::leavingTheCheckTabStopsColourCycling() {
     m_window->SelectTab(pages::kTabCheck);
     m_window->SetCheckStep(0);
@@ -948,6 +1007,23 @@ void WindowTest::activationRestoresAMinimisedWindow() {
     m_window->ActivateFromRequest();
     QVERIFY(!m_window->isMinimized());
     QVERIFY(m_window->isVisible());
+}
+
+void WindowTest::appIconGivesTheShippedPictures() {
+    const QIcon icon = editor::AppIcon();
+    QCOMPARE(icon.availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {128, 128}, {256, 256}}));
+    for (int side : {16, 32, 48, 128, 256}) {
+        const QImage shipped(QStringLiteral(":/korvane/icons/%1.png").arg(side));
+        QVERIFY(!shipped.isNull());
+        constexpr auto kFormat = QImage::Format_ARGB32_Premultiplied;
+        QCOMPARE(icon.pixmap(side, side).toImage().convertToFormat(kFormat),
+                 shipped.convertToFormat(kFormat));
+    }
+    // Between two pictures, the larger one scaled down; beyond the largest, the largest.
+    QCOMPARE(icon.pixmap(20, 20).size(), QSize(20, 20));
+    QCOMPARE(icon.pixmap(512, 512).size(), QSize(256, 256));
+    QCOMPARE(m_window->windowIcon().availableSizes(), icon.availableSizes());
 }
 
 void WindowTest::aboutBoxesShowProductAndAddress() {

@@ -73,6 +73,28 @@ TEST(FontTest, CreatingTheSameFontAgainReusesTheCachedFace) {
     EXPECT_EQ(GetFontCacheStats().matches, matches);
 }
 
+TEST(FontTest, HeightsOfOneFileShareOneOpenAndKeepTheirOwnSizes) {
+    // Heights no other test asks for, so both are new cache entries.
+    const FontCacheStats before = GetFontCacheStats();
+    Font small(u"宋体", 13);
+    Font large(u"宋体", 41);
+    ASSERT_TRUE(small.IsValid() && large.IsValid());
+    ASSERT_EQ(small.FilePath(), large.FilePath());
+    const FontCacheStats after = GetFontCacheStats();
+    EXPECT_EQ(after.matches - before.matches, 2u);
+    EXPECT_LE(after.faceOpens - before.faceOpens, 1u);  // 0 when an earlier test has it open
+
+    // Glyphs loaded in turn from both sizes of the shared file each take their own font's size.
+    const std::u16string text = u"W中";
+    const int largeFirst = large.Measure(text)->cx;
+    const int smallAfter = small.Measure(text)->cx;
+    const int largeAgain = large.Measure(u"MW")->cx;
+    const int smallAgain = small.Measure(u"MW")->cx;
+    EXPECT_GT(largeFirst, 2 * smallAfter);
+    EXPECT_GT(largeAgain, 2 * smallAgain);
+    EXPECT_LT(small.LineHeight(), large.LineHeight() / 2);
+}
+
 TEST(FontTest, HeightsAreNormalised) {
     struct Row {
         int asked, used;

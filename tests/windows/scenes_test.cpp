@@ -281,6 +281,51 @@ TEST_F(PreviewSheetTest, WindowsLargerThanTheTargetAreCut) {
     EXPECT_TRUE(BlockAt(0, 0, Size{10, 5}, FakeEngine::Colour(2)));
 }
 
+// Redrawing with only the last drawn area cleared leaves the same pixels as a full clear, and
+// nothing outside the area it reports.
+TEST_F(PreviewSheetTest, ClearingOnlyWhatWasDrawnMatchesAFullClear) {
+    auto tab = [](int t, int step = 0, bool withHook = false) {
+        SheetRequest request;
+        request.tab = t;
+        request.checkStep = step;
+        if (withHook) {
+            // Draws far away from every window.
+            request.statusCheckScene = [](gfx::Surface& composition) {
+                composition.SetPixel(290, 290, 0xFF123456);
+                return Size{7, 8};
+            };
+        }
+        return request;
+    };
+    const std::vector<std::vector<SheetRequest>> sequences = {
+        {tab(kTabInfo), tab(kTabHorizontal)},
+        {tab(kTabVertical), tab(kTabInfo), tab(kTabFont)},
+        {tab(kTabCheck, kStatusCheckStep, true), tab(kTabCheck, 2)},
+        {tab(kTabInfo), tab(kTabCheck, kStatusCheckStep), tab(kTabVertical)},
+    };
+    for (size_t i = 0; i < sequences.size(); ++i) {
+        SCOPED_TRACE(i);
+        gfx::Surface composition(300, 300);
+        Rect drawn;
+        for (const SheetRequest& request : sequences[i]) {
+            DrawPreviewSheet(m_engine.Source(), request, m_target, composition, &drawn);
+        }
+        gfx::Surface fresh(300, 300);
+        fresh.Fill(fresh.Bounds(), 0xFFFFFFFF);
+        DrawPreviewSheet(m_engine.Source(), sequences[i].back(), m_target, fresh);
+        int differing = 0, outside = 0;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                differing += composition.Pixel(x, y) != fresh.Pixel(x, y);
+                outside += !drawn.Contains(x, y) && composition.Pixel(x, y) != 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_FALSE(drawn.IsEmpty());
+    }
+}
+
 // The new skin drawn by the real engine, as the editor's "信息" tab shows it.
 class RealSheetTest : public engine::test::EngineTest {};
 
