@@ -1,15 +1,13 @@
 #include "pages/image_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/environment.h"
+#include "platform/file_read.h"
 
 namespace kv::pages {
 
@@ -18,23 +16,6 @@ namespace {
 using image::BgraTarget;
 using image::Format;
 using image::Image;
-
-// Slots record sizes in 32 bits; nothing larger can be stored or decoded anyway.
-constexpr uint64_t kMaxFileBytes = uint64_t{1} << 31;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 std::optional<Image> DecodeBytes(std::span<const uint8_t> bytes, Format first) {
     if (auto picture = image::DecodeMemory(bytes, first)) return picture;
@@ -68,29 +49,8 @@ void DrawCentredOrScaled(const BgraTarget& box, const Image& picture) {
 }  // namespace
 
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out) {
-    // Non-blocking, so opening a FIFO with no writer returns at once; the type is then checked
-    // on the descriptor itself, so nothing can be swapped in between the check and the read.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.Get() < 0) return false;
-    struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    if (info.st_size < 0 || static_cast<uint64_t>(info.st_size) > kMaxFileBytes) return false;
-
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    uint8_t chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > kMaxFileBytes) return false;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    out = std::move(bytes);
-    return true;
+    return platform::ReadRegularFile(path, out, image::kMaxFileBytes) ==
+           platform::FileReadError::kNone;
 }
 
 TempFolder::TempFolder() {

@@ -39,8 +39,8 @@ struct PictureSize {
     friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
 
-// Reads a whole file, but only a regular one: a folder, FIFO or device is refused without
-// blocking (opened non-blocking, checked with fstat on the same descriptor it reads from).
+// A picture file's bytes, read with the platform's regular-file reader: a folder, FIFO or device
+// is refused without blocking.
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out);
 
 // The owner-only folder (mode 0700) this process writes its temporary pictures into, below

@@ -8,23 +8,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/unique_fd.h"
+
 namespace kv::platform {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Opens path for reading when it is a regular file; size receives its length.
 FileReadError OpenRegular(const std::string& path, int& fd, uint64_t& size) {
@@ -80,7 +68,7 @@ FileReadError ReadRegularFile(const std::string& path, std::vector<uint8_t>& out
     int raw = -1;
     uint64_t size = 0;
     if (const FileReadError e = OpenRegular(path, raw, size); e != FileReadError::kNone) return e;
-    const Descriptor fd(raw);
+    const UniqueFd fd(raw);
     if (size > maxBytes || size > SIZE_MAX) return FileReadError::kTooLarge;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (!ReadInto(fd.Get(), bytes)) return FileReadError::kReadFailed;
@@ -93,7 +81,7 @@ FileReadError ReadRegularFilePrefix(const std::string& path, size_t bytes,
     int raw = -1;
     uint64_t size = 0;
     if (const FileReadError e = OpenRegular(path, raw, size); e != FileReadError::kNone) return e;
-    const Descriptor fd(raw);
+    const UniqueFd fd(raw);
     std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(size, bytes)));
     if (!ReadInto(fd.Get(), head)) return FileReadError::kReadFailed;
     out = std::move(head);

@@ -1,12 +1,8 @@
 #include "upload/mail_sender.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
+#include "platform/file_read.h"
 #include "upload/base64.h"
 
 namespace kv::upload {
@@ -28,26 +24,6 @@ std::string OneLine(std::string_view text) {
 std::string FileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
-    data.clear();
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<uint64_t>(st.st_size) > kMaxAttachmentBytes) {
-        return false;
-    }
-    data.resize(static_cast<size_t>(st.st_size));
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::read(fd.Get(), data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    data.resize(done);  // a file that shrank while read is sent as it was read
-    return true;
 }
 
 }  // namespace
@@ -127,7 +103,9 @@ bool CMailSender::Login() {
 }
 
 bool CMailSender::SendAttachment(size_t index) {
-    if (!ReadWholeFile(m_attachments[index], m_fileData) || m_fileData.empty()) {
+    if (platform::ReadRegularFile(m_attachments[index], m_fileData, kMaxAttachmentBytes) !=
+            platform::FileReadError::kNone ||
+        m_fileData.empty()) {
         return Fail(SendFailure::kAttachmentFile);
     }
     if (m_cancel && m_cancel->IsCancelled()) return Fail(SendFailure::kCancelled);

@@ -10,31 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 struct addrinfo;
 
 namespace kv::upload {
 
 using Clock = std::chrono::steady_clock;
 
-// Owns one file descriptor.
-class UniqueFd {
-public:
-    UniqueFd() = default;
-    explicit UniqueFd(int fd) : m_fd(fd) {}
-    ~UniqueFd() { Reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : m_fd(other.Release()) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-
-    int Get() const { return m_fd; }
-    bool Valid() const { return m_fd >= 0; }
-    int Release();
-    void Reset(int fd = -1);
-
-private:
-    int m_fd = -1;
-};
+using platform::UniqueFd;
 
 // Set from one thread, seen by a connection blocked in another: the connection waits on the
 // signal's descriptor beside its socket, so a cancel wakes it at once without touching the
