@@ -53,25 +53,9 @@ bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out) {
            platform::FileReadError::kNone;
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = platform::GetTempFolder() + "korvane-skin-editor-XXXXXX";
-    if (::mkdtemp(pattern.data())) m_path = pattern + '/';
-}
-
-TempFolder::~TempFolder() {
-    if (m_path.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 const std::string& PrivateTempFolder() {
-    static const TempFolder folder;
+    static const platform::TempFolder folder("korvane-skin-editor-");
     return folder.Path();
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string BaseNameOf(const std::string& path) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "platform/temp_folder.h"
 
 namespace kv::pages {
 
@@ -43,30 +44,13 @@ struct PictureSize {
 // is refused without blocking.
 bool ReadRegularFile(const std::string& path, std::vector<uint8_t>& out);
 
-// The owner-only folder (mode 0700) this process writes its temporary pictures into, below
-// $TMPDIR (or /tmp). Made by mkdtemp, so no other user can plant links or files in it; removed
-// with everything in it when the object goes away.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // With a trailing '/'; empty when the folder could not be made.
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // The running editor's folder, made on first use and removed when the program exits.
 const std::string& PrivateTempFolder();
 
-// The parts of a picture path: the file name is the text after the last '/' (or '\'), the base
-// name the file name up to its first dot, the extension the text after the last dot of the whole
-// path (the whole path when it has none), in lower-case ASCII.
-std::string FileNameOf(const std::string& path);
+// The parts of a picture path beside its file name (platform::FileNameOf): the base name is the
+// file name up to its first dot, the extension the text after the last dot of the whole path (the
+// whole path when it has none), in lower-case ASCII.
+using platform::FileNameOf;
 std::string BaseNameOf(const std::string& path);
 std::string ExtensionOf(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/file_read.h"
+#include "platform/temp_folder.h"
 #include "upload/base64.h"
 
 namespace kv::upload {
@@ -21,17 +22,12 @@ std::string OneLine(std::string_view text) {
     return line;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void CMailSender::AddAttachment(const std::string& path, const std::string& name) {
     if (std::find(m_attachments.begin(), m_attachments.end(), path) != m_attachments.end()) return;
     m_attachments.push_back(path);
-    m_attachmentNames.push_back(name.empty() ? FileNameOf(path) : name);
+    m_attachmentNames.push_back(name.empty() ? platform::FileNameOf(path) : name);
 }
 
 bool CMailSender::Fail(SendFailure failure) {

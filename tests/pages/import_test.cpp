@@ -451,7 +451,7 @@ void ImportTest::temporaryFolderIsPrivateAndRemoved() {
     // The folder goes away with everything in it.
     std::string path;
     {
-        TempFolder own;
+        platform::TempFolder own("korvane-skin-editor-");
         path = own.Path();
         QVERIFY(!path.empty());
         QVERIFY(path != folder);

@@ -1,46 +1,20 @@
 #include "upload/dialog/upload_skin.h"
-
-#include <stdlib.h>
-
 #include <QFile>
 #include <QStringDecoder>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "document/skin_document.h"
 #include "pages/idlg.h"
 #include "pages/user_interaction.h"
 #include "platform/environment.h"
+#include "platform/temp_folder.h"
 #include "upload/dialog/dlg_upload.h"
 #include "upload/dialog/upload_texts.h"
 
 namespace kv::upload {
 
 namespace {
-
-// A folder only this user can enter, made afresh for one upload and removed with everything
-// in it when the upload ends.
-class PrivateTempFolder {
-public:
-    PrivateTempFolder() {
-        std::string pattern = platform::GetTempFolder() + "korvane-upload-XXXXXX";
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~PrivateTempFolder() {
-        if (m_path.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    PrivateTempFolder(const PrivateTempFolder&) = delete;
-    PrivateTempFolder& operator=(const PrivateTempFolder&) = delete;
-
-    bool Valid() const { return !m_path.empty(); }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // The 8-bit name back in Unicode, for the file name.
 QString FromGbk(const std::string& text) {
@@ -75,13 +49,14 @@ void UploadSkin(const UploadCommand& command) {
     job.mailbox = endpoint.mailbox;
     job.server = endpoint.server;
 
-    const PrivateTempFolder folder;
+    // Made afresh for one upload and removed with everything in it when the upload ends.
+    const platform::TempFolder folder("korvane-upload-");
     const QString fileName = FromGbk(skinName);
     bool saved = false;
     // A name that is not one file name would put the file somewhere else, or nowhere.
     if (folder.Valid() && IsSingleFileName(fileName)) {
-        job.attachmentPath = folder.Path() + "/" +
-                             QFile::encodeName(fileName + QStringLiteral(".kvskn")).toStdString();
+        job.attachmentPath =
+            folder.Path() + QFile::encodeName(fileName + QStringLiteral(".kvskn")).toStdString();
         saved = command.document->SaveSkinFile(job.attachmentPath);
     }
 
