@@ -30,6 +30,7 @@
 #include "editor/window_geometry.h"
 #include "platform/environment.h"
 #include "scenes/document_link.h"
+#include "scenes/preview_sheet.h"
 
 namespace kv::editor {
 
@@ -103,7 +104,8 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
 
     CreateMenus();
     CreateClientArea();
-    CreatePages();
+    // The info page is the gate of every save, so it is always there.
+    Page(pages::kTabInfo).ShowPage(true);
 
     FitToCurrentScreen();
 
@@ -223,22 +225,36 @@ void CVeloriaDlg::CreateClientArea() {
     connect(m_tabBar, &QTabBar::currentChanged, this, &CVeloriaDlg::OnTabChanged);
 }
 
-void CVeloriaDlg::CreatePages() {
-    m_pages = pages::CreatePages(m_tabArea);
-    m_tabPages = {m_pages.info,       m_pages.font,     m_pages.status,
-                  m_pages.horizontal, m_pages.vertical, m_pages.check};
-    m_pages.horizontal->SetWindowKind(pages::kKindHorizontal);
-    m_pages.vertical->SetWindowKind(pages::kKindVertical);
-    for (pages::IDlg* page : m_tabPages) {
-        page->SetOwner(this);
-        page->ShowPage(false);
+pages::IDlg& CVeloriaDlg::Page(int tab) {
+    if (pages::IDlg* page = m_pages.At(tab)) return *page;
+    pages::IDlg& page = *pages::CreatePage(m_pages, tab, m_tabArea);
+    const bool windowPage = tab == pages::kTabHorizontal || tab == pages::kTabVertical;
+    if (windowPage) {
+        static_cast<pages::IWindowPage&>(page).SetWindowKind(
+            tab == pages::kTabHorizontal ? pages::kKindHorizontal : pages::kKindVertical);
     }
-    m_tabPages[pages::kTabInfo]->ShowPage(true);
+    page.SetOwner(this);
+    page.ShowPage(false);
+    page.PageWidget()->setGeometry(PageArea());
+    // A window page made after an Open takes the custom pictures of the skin open now. (Every
+    // Open makes the status page.)
+    if (windowPage) static_cast<pages::IWindowPage&>(page).RebuildCustomImageItems();
+    return page;
+}
+
+const pages::PageSet& CVeloriaDlg::Pages() {
+    for (int tab = 0; tab < pages::kTabCount; ++tab) Page(tab);
+    return m_pages;
 }
 
 bool CVeloriaDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_client && event->type() == QEvent::Resize) LayoutClient();
     return QMainWindow::eventFilter(watched, event);
+}
+
+QRect CVeloriaDlg::PageArea() const {
+    const int barHeight = m_tabBar->sizeHint().height();
+    return QRect(1, barHeight, kTabWidth - 2, std::max(m_client->height() - barHeight - 1, 0));
 }
 
 void CVeloriaDlg::LayoutClient() {
@@ -251,9 +267,8 @@ void CVeloriaDlg::LayoutClient() {
     const int barHeight = m_tabBar->sizeHint().height();
     m_tabBar->setGeometry(0, 0, kTabWidth, barHeight);
     m_tabPane->setGeometry(0, barHeight - 1, kTabWidth, std::max(h - barHeight + 1, 0));
-    const QRect display(1, barHeight, kTabWidth - 2, std::max(h - barHeight - 1, 0));
-    for (pages::IDlg* page : m_tabPages) {
-        if (page) page->PageWidget()->setGeometry(display);
+    for (int tab = 0; tab < pages::kTabCount; ++tab) {
+        if (pages::IDlg* page = m_pages.At(tab)) page->PageWidget()->setGeometry(PageArea());
     }
 
     bool canvasShown = true;
@@ -312,12 +327,12 @@ void CVeloriaDlg::SelectTab(int index) {
 
 void CVeloriaDlg::OnTabChanged(int index) {
     if (index < 0 || index >= pages::kTabCount || index == m_currentTab) return;
-    m_tabPages[m_currentTab]->ShowPage(false);
+    Page(m_currentTab).ShowPage(false);
     m_currentTab = index;
-    pages::IDlg* page = m_tabPages[index];
+    pages::IDlg& page = Page(index);
     // The info page keeps what the user typed until the next save, so it is never reloaded here.
-    if (index != pages::kTabInfo) page->RefreshPage();
-    page->ShowPage(true);
+    if (index != pages::kTabInfo) page.RefreshPage();
+    page.ShowPage(true);
     if (index != pages::kTabCheck) {
         m_colourTimer.stop();
         m_backgroundIndex = kBackgroundWhite;
@@ -372,6 +387,8 @@ void CVeloriaDlg::SetGuideGeometry(const QRect& image, int left, int right, int 
 
 void CVeloriaDlg::SetCheckStep(int step) {
     m_checkStep = step;
+    // The status page draws that step's scene.
+    if (step == scenes::kStatusCheckStep) StatusPage();
     if (step == 0) {
         m_colourTimer.start();
     } else {
@@ -840,12 +857,16 @@ bool CVeloriaDlg::ConfirmDiscard() {
 void CVeloriaDlg::NewCommand() {
     if (!ConfirmDiscard()) return;
     document::GetSkinDocument().ResetToNewSkin();
-    m_pages.status->ResetCustomImages();
+    // Pages not made yet are made from the new skin when first shown.
+    if (m_pages.status) m_pages.status->ResetCustomImages();
     m_pages.info->ClearPage();
-    m_pages.font->RefreshPage();
-    m_pages.font->PageWidget()->update();
-    m_pages.vertical->ResetCustomImageItems();
-    m_pages.horizontal->ResetCustomImageItems();
+    if (m_pages.font) {
+        m_pages.font->RefreshPage();
+        m_pages.font->PageWidget()->update();
+    }
+    for (pages::IWindowPage* page : {m_pages.vertical, m_pages.horizontal}) {
+        if (page) page->ResetCustomImageItems();
+    }
     RepaintPreview();
     RebuildUnlessDragging();
     m_untitled = true;
@@ -876,13 +897,16 @@ void CVeloriaDlg::OpenSkinPath(const QString& path) {
     }
     m_currentPath = path;
     m_untitled = false;
-    m_pages.status->ResetCustomImages();
+    // The status page is made now even when hidden: loading its background fits the bar to
+    // the picture. The other pages not made yet read the skin when first shown.
+    StatusPage().ResetCustomImages();
     m_pages.status->LoadCustomImages();
-    m_pages.horizontal->ResetCustomImageItems();
-    m_pages.horizontal->RebuildCustomImageItems();
-    m_pages.vertical->ResetCustomImageItems();
-    m_pages.vertical->RebuildCustomImageItems();
-    m_pages.font->RefreshPage();
+    for (pages::IWindowPage* page : {m_pages.horizontal, m_pages.vertical}) {
+        if (!page) continue;
+        page->ResetCustomImageItems();
+        page->RebuildCustomImageItems();
+    }
+    if (m_pages.font) m_pages.font->RefreshPage();
     m_pages.info->RefreshPage();
     RepaintPreview();
     RebuildUnlessDragging();

@@ -98,7 +98,10 @@ public:
     bool SavedForClose() const { return m_savedForClose; }
     int CheckStep() const { return m_checkStep; }
     bool IsColourCycling() const { return m_colourTimer.isActive(); }
-    const pages::PageSet& Pages() const { return m_pages; }
+    // Every page, each made now if it was not yet.
+    const pages::PageSet& Pages();
+    // The pages made so far.
+    const pages::PageSet& MadePages() const { return m_pages; }
     PaintArea* Canvas() const { return m_canvas; }
     PaintArea* ElementPicture() const { return m_elementPicture; }
     PaintArea* ColourChooser() const { return m_chooser; }
@@ -129,8 +132,14 @@ protected:
 private:
     void CreateMenus();
     void CreateClientArea();
-    void CreatePages();
+    // The page of a tab, made when first asked for: a start builds only what it shows.
+    pages::IDlg& Page(int tab);
+    pages::IStatusPage& StatusPage() {
+        return static_cast<pages::IStatusPage&>(Page(pages::kTabStatus));
+    }
     void LayoutClient();
+    // Where the pages sit, under the tab bar.
+    QRect PageArea() const;
     void OnTabChanged(int index);
     void PaintCanvas(QPainter& painter);
     void PaintElementPicture(QPainter& painter);
@@ -170,7 +179,6 @@ private:
     QScrollBar* m_vbar = nullptr;
 
     pages::PageSet m_pages;
-    std::array<pages::IDlg*, pages::kTabCount> m_tabPages{};
 
     int m_currentTab = 0;
     QString m_currentPath;

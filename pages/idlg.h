@@ -131,8 +131,8 @@ public:
     virtual void SetStretchFromGuides(int left, int right, int top, int bottom) = 0;
 };
 
-// The six pages in tab order. The widgets are children of the parent handed to CreatePages,
-// which deletes them.
+// The six pages in tab order; a page not made yet is null. The widgets are children of the
+// parent handed to CreatePage, which deletes them.
 struct PageSet {
     ISkinInfoPage* info = nullptr;
     IDlg* font = nullptr;
@@ -140,8 +140,12 @@ struct PageSet {
     IWindowPage* horizontal = nullptr;
     IWindowPage* vertical = nullptr;
     IDlg* check = nullptr;
+
+    IDlg* At(int tab) const;
 };
 
-PageSet CreatePages(QWidget* parent);
+// Makes the page of tab `tab` into its place in `set`, unless it is there already, and returns
+// it. A window page is made without its kind.
+IDlg* CreatePage(PageSet& set, int tab, QWidget* parent);
 
 }  // namespace kv::pages

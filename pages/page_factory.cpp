@@ -7,15 +7,43 @@
 
 namespace kv::pages {
 
-PageSet CreatePages(QWidget* parent) {
-    PageSet set;
-    set.info = new CDlgSkinInfo(parent);
-    set.font = new CDlgSkinFont(parent);
-    set.status = new CDlgSkinStatus(parent);
-    set.horizontal = new CDlgInPutWindow(parent);
-    set.vertical = new CDlgInPutWindow(parent);
-    set.check = new CDlgCheck(parent);
-    return set;
+IDlg* PageSet::At(int tab) const {
+    switch (tab) {
+        case kTabInfo:
+            return info;
+        case kTabFont:
+            return font;
+        case kTabStatus:
+            return status;
+        case kTabHorizontal:
+            return horizontal;
+        case kTabVertical:
+            return vertical;
+        case kTabCheck:
+            return check;
+        default:
+            return nullptr;
+    }
+}
+
+IDlg* CreatePage(PageSet& set, int tab, QWidget* parent) {
+    if (IDlg* made = set.At(tab)) return made;
+    switch (tab) {
+        case kTabInfo:
+            return set.info = new CDlgSkinInfo(parent);
+        case kTabFont:
+            return set.font = new CDlgSkinFont(parent);
+        case kTabStatus:
+            return set.status = new CDlgSkinStatus(parent);
+        case kTabHorizontal:
+            return set.horizontal = new CDlgInPutWindow(parent);
+        case kTabVertical:
+            return set.vertical = new CDlgInPutWindow(parent);
+        case kTabCheck:
+            return set.check = new CDlgCheck(parent);
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace kv::pages

@@ -257,6 +257,23 @@ void InputWindowTabsTest::skinMadeOnBothTabsLooksTheSameAfterReopening() {
     const QImage reopened = RenderSheet(second);
     QCOMPARE(reopened.size(), made.size());
     QVERIFY(reopened == made);
+
+    // A new editor makes the window pages only when their tabs are first shown, here after the
+    // Open: a save before that keeps the custom pictures, and the pages then list them.
+    m_window.reset();
+    Doc().ResetToNewSkin();
+    m_window = std::make_unique<editor::CVeloriaDlg>(m_ui.get());
+    m_window->show();
+    QVERIFY(!m_window->MadePages().horizontal && !m_window->MadePages().vertical);
+    m_window->OpenSkinPath(second);
+    QVERIFY(!m_window->MadePages().horizontal && !m_window->MadePages().vertical);
+    const QString third = Path(QStringLiteral("untouched.kvskn"));
+    m_ui->AnswerSaveFile(third);
+    QCOMPARE(m_window->SaveAs(), editor::SaveOutcome::kWritten);
+    QVERIFY(RenderSheet(third) == made);
+    m_window->SelectTab(h);
+    QCOMPARE(Page(h)->Tree(true)->topLevelItem(0)->childCount(), 1);
+    QCOMPARE(Page(v)->Tree(false)->topLevelItem(0)->childCount(), 1);
 }
 
 QTEST_MAIN(InputWindowTabsTest)

@@ -1167,13 +1167,17 @@ void WindowTest::checkWizardStepsThroughItsScenesAndSaves() {
     m_window->SelectTab(pages::kTabCheck);
     QCOMPARE(m_window->CheckStep(), 0);
     QVERIFY(m_window->IsColourCycling());
-    pages::IDlg* check = m_window->Pages().check;
+    pages::IDlg* check = m_window->MadePages().check;
+    QVERIFY(check);
     auto* next = PageControl<QPushButton>(check, u"下一步");
     QVERIFY(next);
     m_window->SetPreviewBackgroundIndex(editor::kBackgroundBlack);
 
-    // Step 1: the status bar scene, the colours back to white and no longer cycling.
+    // Step 1: the status bar scene, the colours back to white and no longer cycling. The
+    // status page, never shown, is made to draw it.
+    QVERIFY(!m_window->MadePages().status);
     next->click();
+    QVERIFY(m_window->MadePages().status);
     QCOMPARE(m_window->CheckStep(), 1);
     QVERIFY(!m_window->IsColourCycling());
     QCOMPARE(m_window->PreviewBackgroundIndex(), editor::kBackgroundWhite);
