@@ -73,27 +73,18 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
     return size;
 }
 
-void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset) {
-    BlendComposition(canvas, composition, offset, composition.Bounds());
-}
-
-void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset,
-                      const gfx::Rect& drawn) {
-    if (canvas.isNull() || !composition.IsValid()) return;
-    if (canvas.format() != QImage::Format_RGB32 &&
-        canvas.format() != QImage::Format_ARGB32_Premultiplied) {
-        canvas = canvas.convertToFormat(QImage::Format_RGB32);
-    }
-    // The canvas pixels in the surface's byte order, drawn into in place.
-    gfx::Surface target = gfx::Surface::Wrap(canvas.bits(), canvas.width(), canvas.height(),
-                                             static_cast<int>(canvas.bytesPerLine()));
-    if (!target.IsValid()) return;
+void DrawComposition(QPainter& painter, QSize canvas, const gfx::Surface& composition,
+                     QPoint offset, const gfx::Rect& drawn) {
+    if (!composition.IsValid()) return;
     const engine::Rect visible{offset.x(), offset.y(), offset.x() + canvas.width(),
                                offset.y() + canvas.height()};
-    // Transparent pixels leave the canvas as it is, so only the drawn part is read.
-    const engine::Rect area = gfx::Intersect(visible, drawn);
+    const engine::Rect area = gfx::Intersect(gfx::Intersect(visible, drawn), composition.Bounds());
     if (area.IsEmpty()) return;
-    scenes::BlendOver(target, area.left - offset.x(), area.top - offset.y(), composition, area);
+    // The composition's pixels as they are, premultiplied BGRA in memory: no copy is made.
+    const QImage pixels(composition.Bits(), composition.Width(), composition.Height(),
+                        composition.Stride(), QImage::Format_ARGB32_Premultiplied);
+    painter.drawImage(QPoint(area.left - offset.x(), area.top - offset.y()), pixels,
+                      QRect(area.left, area.top, area.right - area.left, area.bottom - area.top));
 }
 
 }  // namespace kv::editor

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QSize>
 #include <cstdint>
@@ -61,12 +62,11 @@ private:
     uint64_t m_drawCount = 0;
 };
 
-// Source-over with the per-pixel opacity of the composition's premultiplied pixels onto the
-// canvas (RGB32), taking the composition from offset; one pixel to one pixel, no scaling.
-// Canvas pixels beyond the composition, or outside drawn (the composition's only
-// non-transparent part), stay as they are.
-void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset);
-void BlendComposition(QImage& canvas, const gfx::Surface& composition, QPoint offset,
-                      const gfx::Rect& drawn);
+// Source-over of the composition's premultiplied pixels onto a painter's device of the given
+// size, taking the composition from offset; one pixel to one pixel, no scaling. Only the drawn
+// part (the composition's only non-transparent part) is read. The painter's source-over rounds
+// as the sheet's own blending does.
+void DrawComposition(QPainter& painter, QSize canvas, const gfx::Surface& composition,
+                     QPoint offset, const gfx::Rect& drawn);
 
 }  // namespace kv::editor

@@ -451,11 +451,9 @@ void CVeloriaDlg::PaintCanvas(QPainter& painter) {
     m_scroll = scroll;
     if (barsChanged) LayoutClient();
 
-    const QSize size = m_canvas->size();
-    if (m_canvasImage.size() != size) m_canvasImage = QImage(size, QImage::Format_RGB32);
-    m_canvasImage.fill(PreviewBackgroundColour());
-    BlendComposition(m_canvasImage, m_renderer.Composition(), m_scroll.offset, m_renderer.Drawn());
-    painter.drawImage(0, 0, m_canvasImage);
+    painter.fillRect(m_canvas->rect(), PreviewBackgroundColour());
+    DrawComposition(painter, m_canvas->size(), m_renderer.Composition(), m_scroll.offset,
+                    m_renderer.Drawn());
 
     if (!m_firstPaintSignalled) {
         m_firstPaintSignalled = true;
@@ -910,6 +908,10 @@ void CVeloriaDlg::OpenSkinPath(const QString& path) {
     m_pages.info->RefreshPage();
     RepaintPreview();
     RebuildUnlessDragging();
+}
+
+QImage CVeloriaDlg::CanvasImage() const {
+    return m_canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 document::SkinDocument& CVeloriaDlg::Document() {

@@ -113,8 +113,8 @@ public:
     // The content size and scroll offset of the last canvas paint.
     QSize ContentSize() const { return m_contentSize; }
     QPoint ScrollOffset() const { return m_scroll.offset; }
-    // The canvas as last painted.
-    const QImage& CanvasImage() const { return m_canvasImage; }
+    // The canvas painted afresh, as it shows now.
+    QImage CanvasImage() const;
 
 signals:
     // Emitted once, after the first paint of the preview canvas.
@@ -205,7 +205,6 @@ private:
     int m_vpos = 0;
     ScrollState m_scroll;
     QSize m_contentSize;
-    QImage m_canvasImage;
     PreviewRenderer m_renderer;
     bool m_firstPaintSignalled = false;
 

@@ -42,6 +42,7 @@
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
 #include "pages/user_interaction.h"
+#include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
 #include "tests/editor/window_fixture.h"
 #include "tests/pages/info_fill.h"
@@ -780,7 +781,12 @@ QImage FreshCanvas(const CVeloriaDlg& window, int tab) {
     fresh.Render(scene);
     QImage canvas(window.CanvasImage().size(), QImage::Format_RGB32);
     canvas.fill(window.PreviewBackgroundColour());
-    editor::BlendComposition(canvas, fresh.Composition(), window.ScrollOffset());
+    // The sheet's own source-over, pixel for pixel.
+    gfx::Surface target = gfx::Surface::Wrap(canvas.bits(), canvas.width(), canvas.height(),
+                                             static_cast<int>(canvas.bytesPerLine()));
+    const QPoint offset = window.ScrollOffset();
+    scenes::BlendOver(target, -offset.x(), -offset.y(), fresh.Composition(),
+                      fresh.Composition().Bounds());
     return canvas;
 }
 
