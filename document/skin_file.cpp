@@ -8,7 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
+#include <md5.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -47,18 +47,10 @@ constexpr uint64_t kMaxInflateRatio = 1032;
 
 std::string ComputeTextDigest(std::u16string_view text) {
     const std::string bytes = ToGbk(text);
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int mdLength = 0;
-    std::string hex;
-    if (EVP_Digest(bytes.data(), bytes.size(), md, &mdLength, EVP_md5(), nullptr) != 1) {
-        return hex;
-    }
-    static const char kDigits[] = "0123456789abcdef";
-    for (unsigned int i = 0; i < mdLength; ++i) {
-        hex.push_back(kDigits[md[i] >> 4]);
-        hex.push_back(kDigits[md[i] & 15]);
-    }
-    return hex;
+    // MD5Data writes the digest as 32 lower-case hexadecimal characters and a terminator.
+    char hex[MD5_DIGEST_STRING_LENGTH];
+    MD5Data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), hex);
+    return std::string(hex, MD5_DIGEST_STRING_LENGTH - 1);
 }
 
 bool VerifySkinSignature(std::u16string_view name, std::u16string_view author,
