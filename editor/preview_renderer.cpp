@@ -9,15 +9,25 @@
 
 namespace kv::editor {
 
+namespace {
+
+// Most sheets are narrower than this. The surfaces start at this width and widen to the screen's
+// only for a sheet that reaches their right edge: a narrower row of pixels spreads what a sheet
+// draws over fewer memory pages.
+constexpr int kFirstWidth = 512;
+
+}  // namespace
+
 void PreviewRenderer::EnsureSurfaces(QSize screen) {
-    const int width = std::max(screen.width(), 1);
-    const int height = std::max(screen.height(), 1) * 2;
-    if (m_composition.IsValid() && m_composition.Width() == width &&
-        m_composition.Height() == height) {
-        return;
-    }
-    m_engineTarget = gfx::Surface(width, height);
-    m_composition = gfx::Surface(width, height);
+    const QSize limit(std::max(screen.width(), 1), std::max(screen.height(), 1) * 2);
+    if (m_composition.IsValid() && limit == m_limit) return;
+    m_limit = limit;
+    Allocate(std::min(limit.width(), kFirstWidth));
+}
+
+void PreviewRenderer::Allocate(int width) {
+    m_engineTarget = gfx::Surface(width, m_limit.height());
+    m_composition = gfx::Surface(width, m_limit.height());
     m_drawn = gfx::Rect{};
     m_last.reset();
 }
@@ -28,9 +38,7 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
     const bool split =
         scene.tab == pages::kTabVertical ? scene.splitVertical : scene.splitHorizontal;
     // The status page's scenes come from the page, not from the skin image alone.
-    const bool fromSkinImage = scene.tab != pages::kTabStatus &&
-                               !(scene.tab == pages::kTabCheck &&
-                                 scene.checkStep == scenes::kStatusCheckStep && scene.statusPage);
+    const bool fromSkinImage = scene.tab != pages::kTabStatus && !StatusPageDraws(scene);
     SheetKey key{scene.tab, scene.checkStep, split, doc.LastBlobId(), {}};
     if (fromSkinImage && m_last && doc.LastBlobId() != 0) {
         key.content = m_last->content;
@@ -46,24 +54,14 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
         m_drawn = gfx::Rect{};
         return {};
     }
-    if (scene.tab == pages::kTabCheck && scene.checkStep == scenes::kStatusCheckStep &&
-        scene.statusPage) {
-        m_composition.Fill(m_drawn, 0);
-        // The page may draw anywhere in it.
-        m_drawn = m_composition.Bounds();
-        const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
-        // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
-        if (drawn.isValid()) return drawn;
+    bool reachedEdge = false;
+    const QSize size = Draw(scene, split, reachedEdge);
+    // What reached the right edge may have been cut there: the surfaces widen to the screen's
+    // width, once, and the sheet is drawn again.
+    if (reachedEdge && m_composition.Width() < m_limit.width()) {
+        Allocate(m_limit.width());
+        return Render(scene);
     }
-    scenes::SheetRequest request;
-    request.tab = scene.tab;
-    request.checkStep = scene.checkStep;
-    request.splitBackground = split;
-    // Every layout of one paint is drawn from the skin image already built: re-sent with its
-    // window mode, never rebuilt; the sample input is the default scene or the check step's.
-    const engine::Size content = scenes::DrawPreviewSheet(doc, engine::GetInputSkin(), request,
-                                                          m_engineTarget, m_composition, &m_drawn);
-    const QSize size(content.cx, content.cy);
     if (fromSkinImage) {
         // A skin image built while drawing (there was none) is the one drawn.
         key.blobId = doc.LastBlobId();
@@ -71,6 +69,37 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
         m_last = key;
     }
     return size;
+}
+
+bool PreviewRenderer::StatusPageDraws(const PreviewScene& scene) {
+    return scene.tab == pages::kTabCheck && scene.checkStep == scenes::kStatusCheckStep &&
+           scene.statusPage;
+}
+
+QSize PreviewRenderer::Draw(const PreviewScene& scene, bool split, bool& reachedEdge) {
+    const int edge = m_composition.Width();
+    if (StatusPageDraws(scene)) {
+        m_composition.Fill(m_drawn, 0);
+        // The page may draw anywhere in it.
+        m_drawn = m_composition.Bounds();
+        const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
+        // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
+        if (drawn.isValid()) {
+            reachedEdge = drawn.width() >= edge;
+            return drawn;
+        }
+    }
+    scenes::SheetRequest request;
+    request.tab = scene.tab;
+    request.checkStep = scene.checkStep;
+    request.splitBackground = split;
+    // Every layout of one paint is drawn from the skin image already built: re-sent with its
+    // window mode, never rebuilt; the sample input is the default scene or the check step's.
+    const engine::Size content =
+        scenes::DrawPreviewSheet(document::GetSkinDocument(), engine::GetInputSkin(), request,
+                                 m_engineTarget, m_composition, &m_drawn);
+    reachedEdge = m_drawn.right >= edge;
+    return QSize(content.cx, content.cy);
 }
 
 void DrawComposition(QPainter& painter, QSize canvas, const gfx::Surface& composition,

@@ -27,8 +27,9 @@ struct PreviewScene {
 
 class PreviewRenderer {
 public:
-    // The engine target and the composition image: as wide as the screen and twice as high.
-    // Re-created only when that size changes. Only the rows a sheet draws ever take memory.
+    // The engine target and the composition image: at most as wide as the screen and twice as
+    // high, the width only as far as a sheet has needed. Re-created when the screen's size
+    // changes. Only the rows a sheet draws ever take memory.
     void EnsureSurfaces(QSize screen);
     QSize SurfaceSize() const { return {m_composition.Width(), m_composition.Height()}; }
 
@@ -45,6 +46,11 @@ public:
     const gfx::Rect& Drawn() const { return m_drawn; }
 
 private:
+    void Allocate(int width);
+    static bool StatusPageDraws(const PreviewScene& scene);
+    // Draws the scene's sheet; reachedEdge tells whether it reached the surfaces' right edge.
+    QSize Draw(const PreviewScene& scene, bool split, bool& reachedEdge);
+
     // What the composition was last drawn from.
     struct SheetKey {
         int tab = -1;
@@ -55,6 +61,7 @@ private:
         bool operator==(const SheetKey&) const = default;
     };
 
+    QSize m_limit;
     gfx::Surface m_engineTarget;
     gfx::Surface m_composition;
     gfx::Rect m_drawn;

@@ -107,6 +107,7 @@ private slots:
     void uploadMailsTheSkinToTheConfiguredServer();
     void tabChangeResendsWithoutRebuilding();
     void infoTabSheetPlacesStatusBarThenWindows();
+    void wideSheetWidensThePreviewSurfaces();
     void windowTabsSplitCanvasAndElementPicture();
     void scrollBarsFollowTheContent();
     void keptPreviewFollowsEveryChange();
@@ -704,6 +705,24 @@ void WindowTest::infoTabSheetPlacesStatusBarThenWindows() {
     const QImage& canvas = m_window->CanvasImage();
     QCOMPARE(canvas.pixelColor(79, 30), QColor(Qt::white));
     QVERIFY(m_window->ContentSize().height() > bar.height() + 40 + window.height());
+}
+
+void WindowTest::wideSheetWidensThePreviewSurfaces() {
+    m_window->Canvas()->repaint();
+    const int narrow = m_window->Renderer().SurfaceSize().width();
+    // Large candidates make the first window wider than the surfaces were.
+    Doc().horizontalWindow.candidates.chineseFontSize = 48;
+    Doc().horizontalWindow.candidates.latinFontSize = 48;
+    m_window->RebuildPreview();
+    m_window->Canvas()->repaint();
+    QSize bar;
+    PaintAlone(engine::kWindowStatus, 0, &bar);
+    QSize window;
+    const gfx::Surface first = PaintAlone(engine::kWindowInput, 0, &window);
+    QVERIFY2(80 + window.width() > narrow, "the window should not fit the first surfaces");
+    QVERIFY(m_window->Renderer().SurfaceSize().width() > narrow);
+    QVERIFY(SheetHolds(m_window->Renderer().Composition(), first, window, 80, bar.height() + 40));
+    QCOMPARE(m_window->ContentSize().width(), 80 + window.width());
 }
 
 void WindowTest::windowTabsSplitCanvasAndElementPicture() {
