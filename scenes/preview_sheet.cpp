@@ -45,14 +45,98 @@ void AddDrawn(engine::Rect& drawn, const gfx::Surface& composition, int x, int y
     drawn = drawn.IsEmpty() ? placed : engine::UnionRect(drawn, placed);
 }
 
+// Where area of source lands when its top-left corner goes to (x, y) of target, limited by the
+// target's clip box; source pixel (tx - dx, ty - dy) lands on target pixel (tx, ty).
+struct Placement {
+    int64_t left = 0, top = 0, right = 0, bottom = 0;
+    int64_t dx = 0, dy = 0;
+    bool IsEmpty() const { return left >= right || top >= bottom; }
+};
+
+Placement Place(const gfx::Surface& target, int x, int y, const gfx::Surface& source,
+                const engine::Rect& area) {
+    const engine::Rect src =
+        engine::IntersectRect(area, engine::Rect{0, 0, source.Width(), source.Height()});
+    if (src.IsEmpty() || !target.IsValid()) return {};
+    const gfx::Rect& clip = target.ClipBox();
+    Placement p;
+    p.dx = int64_t(x) - src.left;
+    p.dy = int64_t(y) - src.top;
+    p.left = std::max<int64_t>(src.left + p.dx, clip.left);
+    p.top = std::max<int64_t>(src.top + p.dy, clip.top);
+    p.right = std::min<int64_t>(src.right + p.dx, clip.right);
+    p.bottom = std::min<int64_t>(src.bottom + p.dy, clip.bottom);
+    return p;
+}
+
+// Puts area of source onto target at (x, y) where every target pixel is transparent: the same
+// pixels as BlendOver, a fully transparent source pixel included (it stays 0). Each row is written
+// without being read first, so a fresh page of the composition costs one page fault, not a read
+// fault and then a write fault.
+void CopyOntoTransparent(gfx::Surface& target, int x, int y, const gfx::Surface& source,
+                         const engine::Rect& area) {
+    const Placement p = Place(target, x, y, source, area);
+    for (int64_t ty = p.top; ty < p.bottom; ++ty) {
+        const uint32_t* in = source.Row(static_cast<int>(ty - p.dy));
+        uint32_t* out = target.Row(static_cast<int>(ty));
+        for (int64_t tx = p.left; tx < p.right; ++tx) {
+            const uint32_t pixel = in[tx - p.dx];
+            out[tx] = pixel >> 24 ? pixel : 0;
+        }
+    }
+}
+
+// How a painted window goes onto the composition: blended over what is there, or copied where
+// the caller knows the composition is transparent.
+enum class Onto { kBlend, kTransparent };
+
+// Measures and paints a window of windowType in engineTarget, with ctx prepared by the caller,
+// and puts it onto composition at (x, y). Returns the measured size; (0, 0) when there is none.
+engine::Size PutWindow(const SheetSource& source, int windowType, engine::SkinLayoutContext& ctx,
+                       gfx::Surface& engineTarget, gfx::Surface& composition, int x, int y,
+                       Onto onto) {
+    ctx.dc = &engineTarget;
+    if (!source.engine->Measure(windowType, &ctx)) return {};
+    const engine::Size size{ctx.width, ctx.height};
+    const engine::Rect area = PrepareTarget(engineTarget, size);
+    if (!area.IsEmpty()) {
+        source.engine->Paint(windowType, &engineTarget, nullptr);
+        if (onto == Onto::kBlend) {
+            BlendOver(composition, x, y, engineTarget, area);
+        } else {
+            CopyOntoTransparent(composition, x, y, engineTarget, area);
+        }
+    }
+    engineTarget.ResetClipBox();
+    return size;
+}
+
+engine::Size PutInputWindow(const SheetSource& source, int mode, engine::ISchemeInfo& provider,
+                            gfx::Surface& engineTarget, gfx::Surface& composition, int x, int y,
+                            Onto onto) {
+    if (!source.engine || !engineTarget.IsValid()) return {};
+    if (source.load) source.load(mode);
+    engine::SkinLayoutContext ctx;
+    ctx.schemeInfo = &provider;
+    return PutWindow(source, engine::kWindowInput, ctx, engineTarget, composition, x, y, onto);
+}
+
+engine::Size PutStatusBar(const SheetSource& source, gfx::Surface& engineTarget,
+                          gfx::Surface& composition, int x, int y, Onto onto) {
+    if (!source.engine || !engineTarget.IsValid()) return {};
+    engine::SkinLayoutContext ctx;
+    ctx.SetStatusFlags(engine::kPreviewStatusFlags);
+    return PutWindow(source, engine::kWindowStatus, ctx, engineTarget, composition, x, y, onto);
+}
+
 // The four layouts one under another from y on; returns the bottom of the last one.
 int DrawFourLayouts(const SheetSource& source, engine::ISchemeInfo& provider,
                     gfx::Surface& engineTarget, gfx::Surface& composition, int y,
                     engine::Size& content, engine::Rect& drawn) {
     int bottom = y;
     for (int mode = 0; mode < 4; ++mode) {
-        const engine::Size size =
-            DrawInputWindow(source, mode, provider, engineTarget, composition, kSheetLeft, y);
+        const engine::Size size = PutInputWindow(source, mode, provider, engineTarget, composition,
+                                                 kSheetLeft, y, Onto::kTransparent);
         AddDrawn(drawn, composition, kSheetLeft, y, size);
         Grow(content, kSheetLeft + size.cx, 0);
         bottom = y + size.cy;
@@ -81,21 +165,12 @@ engine::ISchemeInfo& CheckStepProvider(int step) {
 
 void BlendOver(gfx::Surface& target, int x, int y, const gfx::Surface& source,
                const engine::Rect& area) {
-    const engine::Rect src =
-        engine::IntersectRect(area, engine::Rect{0, 0, source.Width(), source.Height()});
-    if (src.IsEmpty() || !target.IsValid()) return;
-    const gfx::Rect& clip = target.ClipBox();
-    // The source rectangle moved to its place in the target, then limited by the clip box.
-    const int64_t dx = int64_t(x) - src.left, dy = int64_t(y) - src.top;
-    const int64_t left = std::max<int64_t>(src.left + dx, clip.left);
-    const int64_t top = std::max<int64_t>(src.top + dy, clip.top);
-    const int64_t right = std::min<int64_t>(src.right + dx, clip.right);
-    const int64_t bottom = std::min<int64_t>(src.bottom + dy, clip.bottom);
-    for (int64_t ty = top; ty < bottom; ++ty) {
-        const uint32_t* in = source.Row(static_cast<int>(ty - dy));
+    const Placement p = Place(target, x, y, source, area);
+    for (int64_t ty = p.top; ty < p.bottom; ++ty) {
+        const uint32_t* in = source.Row(static_cast<int>(ty - p.dy));
         uint32_t* out = target.Row(static_cast<int>(ty));
-        for (int64_t tx = left; tx < right; ++tx) {
-            const uint32_t s = in[tx - dx];
+        for (int64_t tx = p.left; tx < p.right; ++tx) {
+            const uint32_t s = in[tx - p.dx];
             const uint32_t a = s >> 24;
             if (a == 0) continue;
             uint32_t& d = out[tx];
@@ -116,37 +191,12 @@ void BlendOver(gfx::Surface& target, int x, int y, const gfx::Surface& source,
 
 engine::Size DrawInputWindow(const SheetSource& source, int mode, engine::ISchemeInfo& provider,
                              gfx::Surface& engineTarget, gfx::Surface& composition, int x, int y) {
-    if (!source.engine || !engineTarget.IsValid()) return {};
-    if (source.load) source.load(mode);
-    engine::SkinLayoutContext ctx;
-    ctx.dc = &engineTarget;
-    ctx.schemeInfo = &provider;
-    if (!source.engine->Measure(engine::kWindowInput, &ctx)) return {};
-    const engine::Size size{ctx.width, ctx.height};
-    const engine::Rect area = PrepareTarget(engineTarget, size);
-    if (!area.IsEmpty()) {
-        source.engine->Paint(engine::kWindowInput, &engineTarget, nullptr);
-        BlendOver(composition, x, y, engineTarget, area);
-    }
-    engineTarget.ResetClipBox();
-    return size;
+    return PutInputWindow(source, mode, provider, engineTarget, composition, x, y, Onto::kBlend);
 }
 
 engine::Size DrawStatusBar(const SheetSource& source, gfx::Surface& engineTarget,
                            gfx::Surface& composition, int x, int y) {
-    if (!source.engine || !engineTarget.IsValid()) return {};
-    engine::SkinLayoutContext ctx;
-    ctx.dc = &engineTarget;
-    ctx.SetStatusFlags(engine::kPreviewStatusFlags);
-    if (!source.engine->Measure(engine::kWindowStatus, &ctx)) return {};
-    const engine::Size size{ctx.width, ctx.height};
-    const engine::Rect area = PrepareTarget(engineTarget, size);
-    if (!area.IsEmpty()) {
-        source.engine->Paint(engine::kWindowStatus, &engineTarget, nullptr);
-        BlendOver(composition, x, y, engineTarget, area);
-    }
-    engineTarget.ResetClipBox();
-    return size;
+    return PutStatusBar(source, engineTarget, composition, x, y, Onto::kBlend);
 }
 
 engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& request,
@@ -154,6 +204,8 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
                               engine::Rect* drawn) {
     composition.ResetClipBox();
     composition.Fill(drawn ? *drawn : composition.Bounds(), 0);
+    // Cleared, and the sheet's windows never overlap: each lands on transparent pixels.
+    constexpr Onto onto = Onto::kTransparent;
     engine::Rect ownDrawn;
     engine::Rect& area = drawn ? *drawn : ownDrawn;
     area = engine::Rect{};
@@ -164,7 +216,7 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
         case kTabInfo: {
             if (source.load) source.load(0);
             const engine::Size bar =
-                DrawStatusBar(source, engineTarget, composition, kSheetLeft, kSheetTop);
+                PutStatusBar(source, engineTarget, composition, kSheetLeft, kSheetTop, onto);
             AddDrawn(area, composition, kSheetLeft, kSheetTop, bar);
             Grow(content, kSheetLeft + bar.cx, 0);
             const int y = bar.cy + 2 * kSheetGap;
@@ -185,7 +237,7 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
                 }
                 if (source.load) source.load(0);
                 const engine::Size bar =
-                    DrawStatusBar(source, engineTarget, composition, kSheetLeft, kSheetTop);
+                    PutStatusBar(source, engineTarget, composition, kSheetLeft, kSheetTop, onto);
                 AddDrawn(area, composition, kSheetLeft, kSheetTop, bar);
                 return engine::Size{kSheetLeft + bar.cx, bar.cy + 2 * kSheetGap};
             }
@@ -203,8 +255,8 @@ engine::Size DrawPreviewSheet(const SheetSource& source, const SheetRequest& req
             const bool vertical = request.tab == kTabVertical;
             const int mode = (vertical ? 1 : 0) + (request.splitBackground ? 2 : 0);
             if (!provider) provider = &SceneProvider(Scene::kDefault);
-            const engine::Size size = DrawInputWindow(source, mode, *provider, engineTarget,
-                                                      composition, kSheetLeft, kWindowPageTop);
+            const engine::Size size = PutInputWindow(source, mode, *provider, engineTarget,
+                                                     composition, kSheetLeft, kWindowPageTop, onto);
             AddDrawn(area, composition, kSheetLeft, kWindowPageTop, size);
             return engine::Size{};
         }
