@@ -1,7 +1,7 @@
 // Starting the editor: `korvane-skin-editor --screenshot` as a whole process, until it has saved
 // its first painted window, against a bare Qt program with the same menu and six tabs that grabs
-// itself the same way. Each iteration starts both, one after the other, and times one of them,
-// so a change in the machine's load hits both sides alike.
+// itself the same way. Each run starts both, one after the other, and times one of them, so a
+// change in the machine's load hits both sides alike.
 #include <benchmark/benchmark.h>
 
 #if defined(KV_EDITOR_PATH) && defined(KV_START_FLOOR_PATH)
@@ -62,11 +62,15 @@ void BM_EditorStartFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EditorStart)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditorStartFloor)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+// One alternating pair per run, and the median of the runs: a start that the machine happens to
+// slow down moves a median far less than a mean.
+BENCHMARK(BM_EditorStart)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_EditorStartFloor)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(
+    benchmark::kMillisecond);
 
 // Manual-time runs carry their settings in their names.
-KV_BENCH_RATIO(editor_start, "BM_EditorStart/iterations:6/manual_time",
-               "BM_EditorStartFloor/iterations:6/manual_time", 1.25);
+KV_BENCH_RATIO(editor_start, "BM_EditorStart/iterations:1/repeats:15/manual_time",
+               "BM_EditorStartFloor/iterations:1/repeats:15/manual_time", 1.25);
 
 #endif
