@@ -1,7 +1,7 @@
 // Starting the editor: `korvane-skin-editor --screenshot` as a whole process, until it has saved
 // its first painted window, against a bare Qt program with the same menu and six tabs that grabs
-// itself the same way. Each run starts both, one after the other, and times one of them, so a
-// change in the machine's load hits both sides alike.
+// itself the same way. Each run starts both, one after the other, so a change in the machine's
+// load hits both sides alike.
 #include <benchmark/benchmark.h>
 
 #if defined(KV_EDITOR_PATH) && defined(KV_START_FLOOR_PATH)
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ratio.h"
 
@@ -40,30 +41,48 @@ double RunOnce(const char* program, bool isEditor) {
     return took.count();
 }
 
-void Alternate(benchmark::State& state, bool timeEditor) {
+// The floor's times of the pairs BM_EditorStart ran, in its order. The floor benchmark reports
+// these rather than starting programs of its own: both medians then come from the same pairs,
+// seconds apart at most, whatever the machine does in between.
+std::vector<double>& PairedFloorTimes() {
+    static std::vector<double> times;
+    return times;
+}
+
+void BM_EditorStart(benchmark::State& state) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     for (auto _ : state) {
-        const double editor = RunOnce(KV_EDITOR_PATH, true);
-        const double floor = RunOnce(KV_START_FLOOR_PATH, false);
+        // Which program goes first alternates too, so neither always finds the other's files
+        // freshly read.
+        const bool editorFirst = PairedFloorTimes().size() % 2 == 0;
+        double editor = -1, floor = -1;
+        if (editorFirst) editor = RunOnce(KV_EDITOR_PATH, true);
+        floor = RunOnce(KV_START_FLOOR_PATH, false);
+        if (!editorFirst) editor = RunOnce(KV_EDITOR_PATH, true);
         if (editor < 0 || floor < 0) {
             state.SkipWithError("a program did not start or failed");
             break;
         }
-        state.SetIterationTime(timeEditor ? editor : floor);
+        PairedFloorTimes().push_back(floor);
+        state.SetIterationTime(editor);
     }
 }
 
-void BM_EditorStart(benchmark::State& state) {
-    Alternate(state, true);
-}
 void BM_EditorStartFloor(benchmark::State& state) {
-    Alternate(state, false);
+    static size_t next = 0;
+    for (auto _ : state) {
+        if (next >= PairedFloorTimes().size()) {
+            state.SkipWithError("runs only after BM_EditorStart, whose pairs it reports");
+            break;
+        }
+        state.SetIterationTime(PairedFloorTimes()[next++]);
+    }
 }
 
 }  // namespace
 
-// One alternating pair per run, and the median of the runs: a start that the machine happens to
-// slow down moves a median far less than a mean.
+// One pair per run, and the median of the runs: a start that the machine happens to slow down
+// moves a median far less than a mean.
 BENCHMARK(BM_EditorStart)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_EditorStartFloor)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(

@@ -73,8 +73,15 @@ Bitmap FromImage(const image::Image& img) {
 
 std::shared_ptr<const Bitmap> DecodeBitmap(std::span<const uint8_t> bytes) {
     if (bytes.empty()) return nullptr;
-    std::optional<image::Image> img = image::DecodeMemory(bytes, image::Format::Png);
-    if (!img || !img->IsValid()) img = image::DecodeMemory(bytes, image::Format::Bmp);
+    // A PNG is decoded straight into the bitmap's pixel layout.
+    if (std::optional<image::Argb32Picture> png = image::DecodePngArgb32(bytes)) {
+        auto bitmap = std::make_shared<Bitmap>();
+        bitmap->width = png->width;
+        bitmap->height = png->height;
+        bitmap->pixels = std::move(png->pixels);
+        return bitmap;
+    }
+    std::optional<image::Image> img = image::DecodeMemory(bytes, image::Format::Bmp);
     if (!img || !img->IsValid()) return nullptr;
     return std::make_shared<const Bitmap>(FromImage(*img));
 }

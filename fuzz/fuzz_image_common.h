@@ -9,12 +9,16 @@
 
 namespace kv::image::fuzz {
 
-inline void Exercise(const uint8_t* data, size_t size, Format format) {
-    // Tighter than the real limits so each run stays fast; the checks are the same code.
+// Tighter than the real limits so each run stays fast; the checks are the same code.
+inline DecodeLimits Limits() {
     DecodeLimits limits;
     limits.maxDimension = 4096;
     limits.maxDecodedBytes = 8u << 20;
-    auto img = DecodeMemory(std::span<const uint8_t>(data, size), format, limits);
+    return limits;
+}
+
+inline void Exercise(const uint8_t* data, size_t size, Format format) {
+    auto img = DecodeMemory(std::span<const uint8_t>(data, size), format, Limits());
     if (!img) return;
     const int w = img->Width(), h = img->Height();
     volatile uint64_t sink = img->UncompressedSize();

@@ -149,6 +149,17 @@ inline std::optional<Image> DecodeMemory(const uint8_t* bytes, size_t size, Form
     if (!bytes) return std::nullopt;
     return DecodeMemory(std::span<const uint8_t>(bytes, size), format);
 }
+// A picture as 32-bit pixels a << 24 | r << 16 | g << 8 | b, the opacity straight (not
+// premultiplied), rows top-down.
+struct Argb32Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+// Decodes a PNG straight into that layout, with no sample planes in between: the pixels
+// GetPixel gives for DecodeMemory(bytes, Format::Png, limits), which refuses the same bytes.
+std::optional<Argb32Picture> DecodePngArgb32(std::span<const uint8_t> bytes,
+                                             const DecodeLimits& limits = {});
 // Reads a regular file (never a FIFO or device) and decodes it.
 std::optional<Image> DecodeFile(const std::string& path, Format format,
                                 const DecodeLimits& limits = {});

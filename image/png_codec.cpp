@@ -7,6 +7,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +49,24 @@ struct ReadHolder {
         if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     }
 };
+
+// A reader of in's bytes within the limits; false when libpng cannot make one.
+bool StartReading(ReadHolder& r, MemoryInput& in, const DecodeLimits& limits) {
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+    if (!r.png) return false;
+    r.info = png_create_info_struct(r.png);
+    if (!r.info) return false;
+    png_set_user_limits(r.png, static_cast<png_uint_32>(limits.maxDimension),
+                        static_cast<png_uint_32>(limits.maxDimension));
+    png_set_read_fn(r.png, &in, ReadFromMemory);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+#endif
+    return true;
+}
 
 // How the decoded rows are laid out, decided from the header.
 enum class Layout {
@@ -213,6 +232,42 @@ bool GuardedReadSplitRows(png_structp png, png_bytep scratch, uint8_t* samples, 
     return true;
 }
 
+// Reads the header and sets up libpng's transforms to 8-bit B, G, R, A bytes per pixel, which
+// on a little-endian machine is the a << 24 | r << 16 | g << 8 | b word. *bytesPerPixel is
+// what DecodePng would keep per pixel, so both accept the same pictures. False on any libpng
+// error.
+bool GuardedReadArgbHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height,
+                           int* bytesPerPixel) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_read_info(png, info);
+    int depth, colorType, interlaced, compression, filter;
+    png_get_IHDR(png, info, width, height, &depth, &colorType, &interlaced, &compression, &filter);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const bool grey = colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp palette = nullptr;
+        int entries = 0;
+        if (png_get_PLTE(png, info, &palette, &entries) == 0 || !palette) return false;
+        // Indices beyond the palette give black, as libpng pads the palette with zeros.
+        png_set_palette_to_rgb(png);
+        *bytesPerPixel = trns ? 2 : 1;
+    } else if (colorType == PNG_COLOR_TYPE_GRAY && !trns) {
+        *bytesPerPixel = 1;
+    } else {
+        *bytesPerPixel = 3 + ((colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns ? 1 : 0);
+    }
+    if (depth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (grey) png_set_gray_to_rgb(png);
+    // Opaque where the picture has no opacity of its own; no effect where it has.
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == static_cast<size_t>(*width) * 4;
+}
+
 // ---- writing ----
 
 struct WriteHolder {
@@ -272,20 +327,8 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
     if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) return std::nullopt;
 
     ReadHolder r;
-    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-    if (!r.png) return std::nullopt;
-    r.info = png_create_info_struct(r.png);
-    if (!r.info) return std::nullopt;
-    png_set_user_limits(r.png, static_cast<png_uint_32>(limits.maxDimension),
-                        static_cast<png_uint_32>(limits.maxDimension));
     MemoryInput in{bytes.data(), bytes.size(), 0};
-    png_set_read_fn(r.png, &in, ReadFromMemory);
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#ifdef PNG_IGNORE_ADLER32
-    png_set_option(r.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
-#endif
+    if (!StartReading(r, in, limits)) return std::nullopt;
 
     auto h = std::make_unique<Header>();
     if (!GuardedReadHeader(r.png, r.info, h.get())) return std::nullopt;
@@ -356,6 +399,33 @@ std::optional<Image> DecodePng(std::span<const uint8_t> bytes, const DecodeLimit
 }
 
 }  // namespace detail
+
+std::optional<Argb32Picture> DecodePngArgb32(std::span<const uint8_t> bytes,
+                                             const DecodeLimits& limits) {
+    static_assert(std::endian::native == std::endian::little,
+                  "B, G, R, A bytes make the a << 24 | r << 16 | g << 8 | b word");
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) return std::nullopt;
+    const DecodeLimits lim = detail::Effective(limits);
+    ReadHolder r;
+    MemoryInput in{bytes.data(), bytes.size(), 0};
+    if (!StartReading(r, in, lim)) return std::nullopt;
+    png_uint_32 width = 0, height = 0;
+    int bytesPerPixel = 0;
+    if (!GuardedReadArgbHeader(r.png, r.info, &width, &height, &bytesPerPixel) ||
+        !detail::SizeAllowed(width, height, bytesPerPixel, lim)) {
+        return std::nullopt;
+    }
+    Argb32Picture picture;
+    picture.width = static_cast<int>(width);
+    picture.height = static_cast<int>(height);
+    picture.pixels.resize(static_cast<size_t>(width) * height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y)
+        rows[y] =
+            reinterpret_cast<png_bytep>(picture.pixels.data() + static_cast<size_t>(y) * width);
+    if (!GuardedReadImage(r.png, rows.data())) return std::nullopt;
+    return picture;
+}
 
 bool EncodePng(const Image& image, std::vector<uint8_t>& out) {
     out.clear();

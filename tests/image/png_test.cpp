@@ -142,6 +142,42 @@ TEST_P(PngDecode, GivesTheWrittenPixels) {
     auto any = DecodeMemory(b.bytes, Format::Any);
     ASSERT_TRUE(any.has_value());
     EXPECT_EQ(test::AllPixels(*any), got);
+
+    // Straight into 32-bit pixels, the same colours and opacity.
+    const std::optional<Argb32Picture> argb = DecodePngArgb32(b.bytes);
+    ASSERT_TRUE(argb.has_value());
+    EXPECT_EQ(argb->width, 13);
+    EXPECT_EQ(argb->height, 9);
+    ASSERT_EQ(argb->pixels.size(), b.expected.size());
+    for (size_t i = 0; i < b.expected.size(); ++i) {
+        const Pixel& p = b.expected[i];
+        const uint32_t word = uint32_t(p.a) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+        ASSERT_EQ(argb->pixels[i], word) << "pixel " << i % 13 << "," << i / 13;
+    }
+}
+
+// Indices beyond a short palette: opaque black in both decodings. (libpng drops a tRNS table
+// longer than the palette, so such indices never have an opacity of their own.)
+TEST(PngDecode, IndicesBeyondThePaletteAreBlack) {
+    PngFixture s;
+    s.width = 4;
+    s.height = 1;
+    s.colorType = PNG_COLOR_TYPE_PALETTE;
+    s.bitDepth = 8;
+    s.palette = {png_color{10, 20, 30}, png_color{40, 50, 60}};
+    s.trans = {100};
+    s.rows = {{0, 1, 2, 200}};
+    const std::vector<uint8_t> bytes = test::WritePng(s);
+    ASSERT_FALSE(bytes.empty());
+    const std::vector<Pixel> expected = {
+        {10, 20, 30, 100}, {40, 50, 60, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}};
+    const auto img = DecodeMemory(bytes, Format::Png);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(test::AllPixels(*img), expected);
+    const auto argb = DecodePngArgb32(bytes);
+    ASSERT_TRUE(argb.has_value());
+    EXPECT_EQ(argb->pixels,
+              (std::vector<uint32_t>{0x640A141Eu, 0xFF28323Cu, 0xFF000000u, 0xFF000000u}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,17 +272,28 @@ TEST(PngDecode, RefusesDamagedAndOversizedInput) {
     for (size_t n = 0; n + 16 < b.bytes.size(); n += 3) {
         std::vector<uint8_t> cut(b.bytes.begin(), b.bytes.begin() + n);
         EXPECT_FALSE(DecodeMemory(cut, Format::Png).has_value()) << n;
+        EXPECT_FALSE(DecodePngArgb32(cut).has_value()) << n;
     }
     // A flipped byte in the image data breaks the CRC.
     std::vector<uint8_t> bad = b.bytes;
     bad[bad.size() / 2] ^= 0x55;
     EXPECT_FALSE(DecodeMemory(bad, Format::Png).has_value());
+    EXPECT_FALSE(DecodePngArgb32(bad).has_value());
 
     // Refused from the header alone: too wide, too tall, and 20000 x 20000 (over 256 MiB).
     for (auto [w, h] : {std::pair{30001, 1}, std::pair{1, 30001}, std::pair{20000, 20000}}) {
         const auto bytes = test::PngHeaderOnly(w, h, PNG_COLOR_TYPE_GRAY, 8);
         EXPECT_FALSE(DecodeMemory(bytes, Format::Png).has_value()) << w << "x" << h;
+        EXPECT_FALSE(DecodePngArgb32(bytes).has_value()) << w << "x" << h;
     }
+    // A picture within the limits for its own samples is within them for both decodings.
+    DecodeLimits tight;
+    tight.maxDecodedBytes = 40 * 30 * 4;
+    EXPECT_TRUE(DecodeMemory(b.bytes, Format::Png, tight).has_value());
+    EXPECT_TRUE(DecodePngArgb32(b.bytes, tight).has_value());
+    tight.maxDecodedBytes -= 1;
+    EXPECT_FALSE(DecodeMemory(b.bytes, Format::Png, tight).has_value());
+    EXPECT_FALSE(DecodePngArgb32(b.bytes, tight).has_value());
 }
 
 }  // namespace
