@@ -407,12 +407,19 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
     if (withPictures) {
         // Versions change with the bytes, so the same slots, versions and start mean the
         // region already holds these pictures: an edit of the layouts copies none of them.
-        std::vector<std::array<uint64_t, 3>> packed(static_cast<size_t>(pictureCount));
-        for (int i = 0; i < pictureCount; ++i) {
-            packed[i] = {pictures.slot[i], m_slotVersions[pictures.slot[i]], pictures.size[i]};
-        }
         const size_t at = kEntrySize * directory.count + layoutBytes;
-        if (packed != m_blob.pictures || at != m_blob.picturesAt) {
+        auto packed = [&](int i) -> std::array<uint64_t, 3> {
+            return {pictures.slot[i], m_slotVersions[pictures.slot[i]], pictures.size[i]};
+        };
+        bool same =
+            at == m_blob.picturesAt && m_blob.pictures.size() == static_cast<size_t>(pictureCount);
+        for (int i = 0; same && i < pictureCount; ++i) {
+            // Field by field: std::array's == calls memcmp for every picture.
+            const std::array<uint64_t, 3>& was = m_blob.pictures[static_cast<size_t>(i)];
+            const std::array<uint64_t, 3> now = packed(i);
+            same = was[0] == now[0] && was[1] == now[1] && was[2] == now[2];
+        }
+        if (!same) {
             // Pictures that lie back to back in memory (an opened file's, the built-in ones)
             // are copied as one run.
             int i = 0;
@@ -424,7 +431,8 @@ int SkinDocument::BuildSkinBlob(int windowMode) {
                 }
                 out.Put(run, runSize);
             }
-            m_blob.pictures = std::move(packed);
+            m_blob.pictures.resize(static_cast<size_t>(pictureCount));
+            for (int k = 0; k < pictureCount; ++k) m_blob.pictures[k] = packed(k);
             m_blob.picturesAt = at;
         }
     } else {
