@@ -8,10 +8,12 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "document/skin_document.h"
 #include "editor/qt_user_interaction.h"
 #include "editor/single_instance.h"
 #include "editor/translations.h"
 #include "editor/veloria_dlg.h"
+#include "scenes/start_load.h"
 
 namespace kv::editor {
 
@@ -47,10 +49,10 @@ void AdvanceCheckWizard(CVeloriaDlg& window, int steps) {
     for (int i = 0; i < steps; ++i) next->click();
 }
 
-int RunScreenshot(QApplication& app, const StartOptions& options) {
+int RunScreenshot(QApplication& app, const StartOptions& options, scenes::StartLoad& start) {
     // Nobody is there to answer questions; whatever the editor says goes to stderr afterwards.
     pages::ScriptedInteraction quiet;
-    CVeloriaDlg window(&quiet);
+    CVeloriaDlg window(&quiet, nullptr, &start);
     if (!options.file.isEmpty()) window.OpenSkinPath(Absolute(options.file));
     window.SelectTab(options.tab);
     AdvanceCheckWizard(window, options.checkStep);
@@ -142,6 +144,9 @@ void ServeWindow(SingleInstance& instance, CVeloriaDlg& window) {
 }
 
 int CVeloriaApp::Run(int argc, char** argv) {
+    // The new skin's preview needs the font configuration and the engine's load of the skin;
+    // another core starts on them while Qt starts and the window is built.
+    scenes::StartLoad start(document::GetSkinDocument());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvane-skin-editor"));
     QApplication::setDesktopFileName(QStringLiteral("korvane-skin-editor"));
@@ -163,7 +168,7 @@ int CVeloriaApp::Run(int argc, char** argv) {
         std::fprintf(stderr, "korvane-skin-editor: %s\n%s", qPrintable(options.error), kUsage);
         return 2;
     }
-    if (!options.screenshotPath.isEmpty()) return RunScreenshot(app, options);
+    if (!options.screenshotPath.isEmpty()) return RunScreenshot(app, options, start);
 
     SingleInstance instance;
     const SingleInstance::Role role = instance.Acquire();
@@ -185,7 +190,7 @@ int CVeloriaApp::Run(int argc, char** argv) {
                      qPrintable(instance.Problem()));
     }
 
-    CVeloriaDlg window;
+    CVeloriaDlg window(nullptr, nullptr, &start);
     if (role == SingleInstance::Role::kFirst) ServeWindow(instance, window);
 
     window.show();

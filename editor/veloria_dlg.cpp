@@ -31,6 +31,7 @@
 #include "platform/environment.h"
 #include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
+#include "scenes/start_load.h"
 
 namespace kv::editor {
 
@@ -81,7 +82,8 @@ bool AcceptAsCopy(QDropEvent* event) {
 
 }  // namespace
 
-CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
+CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent,
+                         scenes::StartLoad* start)
     : QMainWindow(parent) {
     if (!interaction) {
         m_ownInteraction = std::make_unique<QtUserInteraction>();
@@ -93,11 +95,8 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
     };
     m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    // The preview shows what the engine draws from the document's skin image.
-    document::SkinDocument& doc = document::GetSkinDocument();
-    scenes::ConnectToEngine(doc);
-    if (doc.LastBlob().empty()) doc.BuildSkinBlob(0);
-
+    // The widgets measure text, and the start load may still be loading what that needs.
+    if (start) start->WaitForFonts();
     setWindowTitle(text::kWindowTitle.toString());
     setWindowIcon(AppIcon());
     setAcceptDrops(true);
@@ -115,6 +114,12 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent)
     connect(&m_handOverTimer, &QTimer::timeout, this, &CVeloriaDlg::RunHandOvers);
     m_placementTimer.setInterval(kPlacementCheckMs);
     connect(&m_placementTimer, &QTimer::timeout, this, &CVeloriaDlg::FollowFrame);
+
+    // The preview shows what the engine draws from the document's skin image.
+    if (start) start->Finish();
+    document::SkinDocument& doc = document::GetSkinDocument();
+    scenes::ConnectToEngine(doc);
+    if (doc.LastBlob().empty()) doc.BuildSkinBlob(0);
     LayoutClient();
 }
 

@@ -23,6 +23,10 @@ class QFrame;
 class QScrollBar;
 class QTabBar;
 
+namespace kv::scenes {
+class StartLoad;
+}
+
 namespace kv::editor {
 
 class PaintArea;
@@ -34,8 +38,10 @@ class CVeloriaDlg final : public QMainWindow, public pages::IDlgOwner {
     Q_OBJECT
 public:
     // interaction: the dialogs to use; null means the desktop's own. The window keeps the
-    // pointer, which must outlive it.
-    explicit CVeloriaDlg(pages::IUserInteraction* interaction = nullptr, QWidget* parent = nullptr);
+    // pointer, which must outlive it. start: the program's start load of the new skin, used
+    // only while the window is built; null when there is none.
+    explicit CVeloriaDlg(pages::IUserInteraction* interaction = nullptr, QWidget* parent = nullptr,
+                         scenes::StartLoad* start = nullptr);
     ~CVeloriaDlg() override;
 
     // ---- services for pages ----

@@ -672,6 +672,12 @@ bool Font::Draw(Surface& surface, const Rect& box, std::u16string_view text, uin
     return true;
 }
 
+bool LoadFontConfiguration() {
+    Globals& g = G();
+    std::lock_guard lock(g.mutex);
+    return EnsureLibraries(g);
+}
+
 FontCacheStats GetFontCacheStats() {
     Globals& g = G();
     std::lock_guard lock(g.mutex);

@@ -146,5 +146,8 @@ struct FontCacheStats {
 FontCacheStats GetFontCacheStats();
 // Drops every cached entry that no Font handle uses any more.
 void TrimFontCache();
+// Loads the system's font configuration (and FreeType) now, if no font has yet. Every font
+// lookup of the process shares it, Qt's included. False when it cannot be loaded.
+bool LoadFontConfiguration();
 
 }  // namespace kv::gfx

@@ -14,16 +14,19 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "document/skin_document.h"
 #include "document/skin_file.h"
 #include "document/text.h"
 #include "engine/bitmap.h"
+#include "engine/gfx/font.h"
 #include "engine/text_area.h"
 #include "engine_fixtures.h"
 #include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
+#include "scenes/start_load.h"
 
 namespace kv::engine::test {
 namespace {
@@ -391,6 +394,51 @@ TEST_F(FacadeTest, ARebuildLoadsEachWindowModeOnce) {
     ASSERT_EQ(doc.ResendLastBlob(0), 1);
     ASSERT_EQ(doc.BuildSkinBlob(0), 1);
     EXPECT_EQ(engine.MemoryLoads(), start + 6);
+}
+
+// The start load reads the new skin on another thread while this one looks up fonts, as the
+// window's text does once WaitForFonts returns. Afterwards the engine draws the skin exactly as
+// after a load on this thread. A start load never finished is waited for when it goes.
+TEST_F(FacadeTest, TheStartLoadLeavesTheEngineAsALoadHereDoes) {
+    CInputSkinImpl& engine = GetInputSkin();
+    auto statusBar = [&engine] {
+        gfx::Surface s(256, 64);
+        SkinLayoutContext ctx;
+        ctx.SetStatusFlags(kPreviewStatusFlags);
+        ctx.dc = &s;
+        if (!engine.Measure(kWindowStatus, &ctx)) return gfx::Surface();
+        engine.Paint(kWindowStatus, &s, nullptr);
+        return s;
+    };
+    auto pixels = [](const gfx::Surface& s) {
+        std::vector<uint32_t> all;
+        for (int y = 0; y < s.Height(); ++y) all.insert(all.end(), s.Row(y), s.Row(y) + s.Width());
+        return all;
+    };
+    document::SkinDocument here;
+    scenes::ConnectToEngine(here);
+    ASSERT_EQ(here.BuildSkinBlob(0), 1);
+    const gfx::Surface expected = statusBar();
+    ASSERT_TRUE(expected.IsValid());
+    engine.ReleaseSkin();
+
+    document::SkinDocument doc;
+    const uint64_t loads = engine.MemoryLoads();
+    {
+        scenes::StartLoad start(doc);
+        start.WaitForFonts();
+        EXPECT_TRUE(gfx::Font(u"", 14, 400).IsValid());
+        start.Finish();
+        EXPECT_FALSE(doc.LastBlob().empty());
+        EXPECT_EQ(engine.MemoryLoads(), loads + 1);
+        const gfx::Surface drawn = statusBar();
+        ASSERT_TRUE(drawn.IsValid());
+        EXPECT_EQ(pixels(drawn), pixels(expected));
+    }
+    document::SkinDocument unfinished;
+    { scenes::StartLoad start(unfinished); }
+    EXPECT_FALSE(unfinished.LastBlob().empty());
+    EXPECT_EQ(engine.MemoryLoads(), loads + 2);
 }
 
 // Pictures are found by the slot version the document gives them: a picture replaced by one of
