@@ -5,15 +5,15 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 
-#include "document/skin_document.h"
 #include "editor/qt_user_interaction.h"
 #include "editor/single_instance.h"
+#include "editor/start_preview.h"
 #include "editor/translations.h"
 #include "editor/veloria_dlg.h"
-#include "scenes/start_load.h"
 
 namespace kv::editor {
 
@@ -49,7 +49,7 @@ void AdvanceCheckWizard(CVeloriaDlg& window, int steps) {
     for (int i = 0; i < steps; ++i) next->click();
 }
 
-int RunScreenshot(QApplication& app, const StartOptions& options, scenes::StartLoad& start) {
+int RunScreenshot(QApplication& app, const StartOptions& options, StartPreview& start) {
     // Nobody is there to answer questions; whatever the editor says goes to stderr afterwards.
     pages::ScriptedInteraction quiet;
     CVeloriaDlg window(&quiet, nullptr, &start);
@@ -144,10 +144,12 @@ void ServeWindow(SingleInstance& instance, CVeloriaDlg& window) {
 }
 
 int CVeloriaApp::Run(int argc, char** argv) {
-    // The new skin's preview needs the font configuration and the engine's load of the skin;
-    // another core starts on them while Qt starts and the window is built.
-    scenes::StartLoad start(document::GetSkinDocument());
+    // The new skin's preview needs the font configuration, the engine's load of the skin and
+    // its sheet; another core starts on them while Qt starts and the window is built.
+    StartPreview start;
     QApplication app(argc, argv);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    start.SetScreen(screen ? screen->size() : QSize());
     QApplication::setApplicationName(QStringLiteral("korvane-skin-editor"));
     QApplication::setDesktopFileName(QStringLiteral("korvane-skin-editor"));
     // Dates and numbers in Qt's dialogs match their Chinese texts.

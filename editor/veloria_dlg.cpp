@@ -26,12 +26,12 @@
 #include "editor/install.h"
 #include "editor/paint_area.h"
 #include "editor/qt_user_interaction.h"
+#include "editor/start_preview.h"
 #include "editor/texts.h"
 #include "editor/window_geometry.h"
 #include "platform/environment.h"
 #include "scenes/document_link.h"
 #include "scenes/preview_sheet.h"
-#include "scenes/start_load.h"
 
 namespace kv::editor {
 
@@ -82,8 +82,7 @@ bool AcceptAsCopy(QDropEvent* event) {
 
 }  // namespace
 
-CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent,
-                         scenes::StartLoad* start)
+CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent, StartPreview* start)
     : QMainWindow(parent) {
     if (!interaction) {
         m_ownInteraction = std::make_unique<QtUserInteraction>();
@@ -116,7 +115,7 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent,
     connect(&m_placementTimer, &QTimer::timeout, this, &CVeloriaDlg::FollowFrame);
 
     // The preview shows what the engine draws from the document's skin image.
-    if (start) start->Finish();
+    if (start) m_renderer = start->Finish();
     document::SkinDocument& doc = document::GetSkinDocument();
     scenes::ConnectToEngine(doc);
     if (doc.LastBlob().empty()) doc.BuildSkinBlob(0);

@@ -23,13 +23,10 @@ class QFrame;
 class QScrollBar;
 class QTabBar;
 
-namespace kv::scenes {
-class StartLoad;
-}
-
 namespace kv::editor {
 
 class PaintArea;
+class StartPreview;
 
 // What a save command achieved. Only kWritten means a file now holds the skin.
 enum class SaveOutcome { kRefused, kCancelled, kFailed, kWritten };
@@ -38,10 +35,10 @@ class CVeloriaDlg final : public QMainWindow, public pages::IDlgOwner {
     Q_OBJECT
 public:
     // interaction: the dialogs to use; null means the desktop's own. The window keeps the
-    // pointer, which must outlive it. start: the program's start load of the new skin, used
-    // only while the window is built; null when there is none.
+    // pointer, which must outlive it. start: the program's start of the new skin's preview,
+    // used only while the window is built; null when there is none.
     explicit CVeloriaDlg(pages::IUserInteraction* interaction = nullptr, QWidget* parent = nullptr,
-                         scenes::StartLoad* start = nullptr);
+                         StartPreview* start = nullptr);
     ~CVeloriaDlg() override;
 
     // ---- services for pages ----

@@ -6,8 +6,9 @@
 
 namespace kv::scenes {
 
-StartLoad::StartLoad(document::SkinDocument& doc) : m_fonts(m_fontsLoaded.get_future().share()) {
-    m_load = std::async(std::launch::async, [this, &doc] {
+StartLoad::StartLoad(document::SkinDocument& doc, std::function<void()> afterLoad)
+    : m_fonts(m_fontsLoaded.get_future().share()) {
+    m_load = std::async(std::launch::async, [this, &doc, afterLoad = std::move(afterLoad)] {
         {
             // The waiting thread goes on whatever happens here. A configuration that cannot be
             // loaded leaves every font lookup to fail alike.
@@ -19,6 +20,7 @@ StartLoad::StartLoad(document::SkinDocument& doc) : m_fonts(m_fontsLoaded.get_fu
         }
         ConnectToEngine(doc);
         if (doc.LastBlob().empty()) doc.BuildSkinBlob(0);
+        if (afterLoad) afterLoad();
     });
 }
 

@@ -4,6 +4,7 @@
 // builds its widgets while the engine reads the skin.
 #pragma once
 
+#include <functional>
 #include <future>
 
 namespace kv::document {
@@ -15,9 +16,10 @@ namespace kv::scenes {
 class StartLoad {
 public:
     // Starts the thread: the font configuration, then the document's skin image for window mode
-    // 0 (built when it has none) and the engine's load of it. From here until Finish returns,
-    // the document, its engine hooks and the engine belong to that thread.
-    explicit StartLoad(document::SkinDocument& doc);
+    // 0 (built when it has none) and the engine's load of it, then afterLoad when there is one.
+    // From here until Finish returns, the document, its engine hooks and the engine belong to
+    // that thread.
+    explicit StartLoad(document::SkinDocument& doc, std::function<void()> afterLoad = {});
     // Waits for the thread when Finish has not.
     ~StartLoad();
     StartLoad(const StartLoad&) = delete;

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@
 #include "editor/paint_area.h"
 #include "editor/preview_renderer.h"
 #include "editor/qt_user_interaction.h"
+#include "editor/start_preview.h"
 #include "editor/texts.h"
 #include "editor/translations.h"
 #include "editor/veloria_dlg.h"
@@ -111,6 +113,7 @@ private slots:
     void windowTabsSplitCanvasAndElementPicture();
     void scrollBarsFollowTheContent();
     void keptPreviewFollowsEveryChange();
+    void startPreviewHandsTheWindowItsFirstSheet();
     void leavingTheCheckTabStopsColourCycling();
     void colourChooserQuadrants_data();
     void colourChooserQuadrants();
@@ -807,6 +810,37 @@ QImage FreshCanvas(const CVeloriaDlg& window, int tab) {
     scenes::BlendOver(target, -offset.x(), -offset.y(), fresh.Composition(),
                       fresh.Composition().Bounds());
     return canvas;
+}
+
+// As the program starts: the new skin is loaded and its "信息" sheet drawn on another thread
+// while the window is built, and the window's first paint draws nothing of its own.
+void WindowTest::startPreviewHandsTheWindowItsFirstSheet() {
+    m_window.reset();
+    Doc().ResetToNewSkin();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    {
+        editor::StartPreview start;
+        start.SetScreen(screen);
+        m_window = std::make_unique<CVeloriaDlg>(m_ui.get(), nullptr, &start);
+    }
+    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->Canvas()->repaint();
+    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
+    QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
+    // A start whose screen never came draws no sheet; the window draws its own.
+    m_window.reset();
+    {
+        editor::StartPreview start;
+        m_window = std::make_unique<CVeloriaDlg>(m_ui.get(), nullptr, &start);
+    }
+    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(0));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->Canvas()->repaint();
+    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
+    QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
 }
 
 void WindowTest::keptPreviewFollowsEveryChange() {
