@@ -271,8 +271,9 @@ void CVeloriaDlg::LayoutClient() {
     const int barHeight = m_tabBar->sizeHint().height();
     m_tabBar->setGeometry(0, 0, kTabWidth, barHeight);
     m_tabPane->setGeometry(0, barHeight - 1, kTabWidth, std::max(h - barHeight + 1, 0));
+    const QRect pageArea = PageArea();
     for (int tab = 0; tab < pages::kTabCount; ++tab) {
-        if (pages::IDlg* page = m_pages.At(tab)) page->PageWidget()->setGeometry(PageArea());
+        if (pages::IDlg* page = m_pages.At(tab)) page->PageWidget()->setGeometry(pageArea);
     }
 
     bool canvasShown = true;
