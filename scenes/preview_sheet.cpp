@@ -69,21 +69,26 @@ Placement Place(const gfx::Surface& target, int x, int y, const gfx::Surface& so
     return p;
 }
 
-// Puts area of source onto target at (x, y) where every target pixel is transparent: the same
-// pixels as BlendOver, a fully transparent source pixel included (it stays 0). Each row is written
-// without being read first, so a fresh page of the composition costs one page fault, not a read
-// fault and then a write fault.
-void CopyOntoTransparent(gfx::Surface& target, int x, int y, const gfx::Surface& source,
-                         const engine::Rect& area) {
+// Calls put(target pixel, source pixel) for every pixel of area of source placed at (x, y) of
+// target, inside its clip box.
+template <typename Put>
+void PutPlaced(gfx::Surface& target, int x, int y, const gfx::Surface& source,
+               const engine::Rect& area, Put put) {
     const Placement p = Place(target, x, y, source, area);
     for (int64_t ty = p.top; ty < p.bottom; ++ty) {
         const uint32_t* in = source.Row(static_cast<int>(ty - p.dy));
         uint32_t* out = target.Row(static_cast<int>(ty));
-        for (int64_t tx = p.left; tx < p.right; ++tx) {
-            const uint32_t pixel = in[tx - p.dx];
-            out[tx] = pixel >> 24 ? pixel : 0;
-        }
+        for (int64_t tx = p.left; tx < p.right; ++tx) put(out[tx], in[tx - p.dx]);
     }
+}
+
+// Puts area of source onto target at (x, y) where every target pixel is transparent: the same
+// pixels as BlendOver, a fully transparent source pixel included (it stays 0). Each pixel is
+// written without being read first, so a fresh page of the composition costs one page fault,
+// not a read fault and then a write fault.
+void CopyOntoTransparent(gfx::Surface& target, int x, int y, const gfx::Surface& source,
+                         const engine::Rect& area) {
+    PutPlaced(target, x, y, source, area, [](uint32_t& d, uint32_t s) { d = s >> 24 ? s : 0; });
 }
 
 // How a painted window goes onto the composition: blended over what is there, or copied where
@@ -165,28 +170,21 @@ engine::ISchemeInfo& CheckStepProvider(int step) {
 
 void BlendOver(gfx::Surface& target, int x, int y, const gfx::Surface& source,
                const engine::Rect& area) {
-    const Placement p = Place(target, x, y, source, area);
-    for (int64_t ty = p.top; ty < p.bottom; ++ty) {
-        const uint32_t* in = source.Row(static_cast<int>(ty - p.dy));
-        uint32_t* out = target.Row(static_cast<int>(ty));
-        for (int64_t tx = p.left; tx < p.right; ++tx) {
-            const uint32_t s = in[tx - p.dx];
-            const uint32_t a = s >> 24;
-            if (a == 0) continue;
-            uint32_t& d = out[tx];
-            if (a == 255) {
-                d = s;
-                continue;
-            }
-            const uint32_t inv = 255 - a;
-            uint32_t result = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const uint32_t c = (s >> shift & 0xFF) + MulDiv255(d >> shift & 0xFF, inv);
-                result |= std::min<uint32_t>(c, 255) << shift;
-            }
-            d = result;
+    PutPlaced(target, x, y, source, area, [](uint32_t& d, uint32_t s) {
+        const uint32_t a = s >> 24;
+        if (a == 0) return;
+        if (a == 255) {
+            d = s;
+            return;
         }
-    }
+        const uint32_t inv = 255 - a;
+        uint32_t result = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t c = (s >> shift & 0xFF) + MulDiv255(d >> shift & 0xFF, inv);
+            result |= std::min<uint32_t>(c, 255) << shift;
+        }
+        d = result;
+    });
 }
 
 engine::Size DrawInputWindow(const SheetSource& source, int mode, engine::ISchemeInfo& provider,
