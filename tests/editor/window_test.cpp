@@ -813,34 +813,25 @@ QImage FreshCanvas(const CVeloriaDlg& window, int tab) {
 }
 
 // As the program starts: the new skin is loaded and its "信息" sheet drawn on another thread
-// while the window is built, and the window's first paint draws nothing of its own.
+// while the window is built, and the window's first paint draws nothing of its own. A start
+// whose screen never came draws no sheet, and the window draws its own.
 void WindowTest::startPreviewHandsTheWindowItsFirstSheet() {
-    m_window.reset();
-    Doc().ResetToNewSkin();
-    const QSize screen = QGuiApplication::primaryScreen()->size();
-    {
-        editor::StartPreview start;
-        start.SetScreen(screen);
-        m_window = std::make_unique<CVeloriaDlg>(m_ui.get(), nullptr, &start);
+    for (const bool screenKnown : {true, false}) {
+        m_window.reset();
+        Doc().ResetToNewSkin();
+        {
+            editor::StartPreview start;
+            if (screenKnown) start.SetScreen(QGuiApplication::primaryScreen()->size());
+            m_window = std::make_unique<CVeloriaDlg>(m_ui.get(), nullptr, &start);
+        }
+        const uint64_t drawnBefore = screenKnown ? 1 : 0;
+        QCOMPARE(m_window->Renderer().DrawCount(), drawnBefore);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->Canvas()->repaint();
+        QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
+        QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
     }
-    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->Canvas()->repaint();
-    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
-    QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
-    // A start whose screen never came draws no sheet; the window draws its own.
-    m_window.reset();
-    {
-        editor::StartPreview start;
-        m_window = std::make_unique<CVeloriaDlg>(m_ui.get(), nullptr, &start);
-    }
-    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(0));
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_window->Canvas()->repaint();
-    QCOMPARE(m_window->Renderer().DrawCount(), uint64_t(1));
-    QCOMPARE(m_window->CanvasImage(), FreshCanvas(*m_window, pages::kTabInfo));
 }
 
 void WindowTest::keptPreviewFollowsEveryChange() {
