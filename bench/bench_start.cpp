@@ -43,7 +43,8 @@ double RunOnce(const char* program, bool isEditor) {
 
 // The floor's times of the pairs BM_EditorStart ran, in its order. The floor benchmark reports
 // these rather than starting programs of its own: both medians then come from the same pairs,
-// seconds apart at most, whatever the machine does in between.
+// seconds apart at most, whatever the machine does in between. So it must run right after
+// BM_EditorStart, with as many runs and no warm-up (as `make bench` runs them).
 std::vector<double>& PairedFloorTimes() {
     static std::vector<double> times;
     return times;
@@ -83,10 +84,16 @@ void BM_EditorStartFloor(benchmark::State& state) {
 
 // One pair per run, and the median of the runs: a start that the machine happens to slow down
 // moves a median far less than a mean.
-BENCHMARK(BM_EditorStart)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(
-    benchmark::kMillisecond);
-BENCHMARK(BM_EditorStartFloor)->UseManualTime()->Iterations(1)->Repetitions(15)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_EditorStart)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorStartFloor)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(15)
+    ->Unit(benchmark::kMillisecond);
 
 // Manual-time runs carry their settings in their names.
 KV_BENCH_RATIO(editor_start, "BM_EditorStart/iterations:1/repeats:15/manual_time",

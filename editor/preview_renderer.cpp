@@ -54,6 +54,11 @@ QSize PreviewRenderer::Render(const PreviewScene& scene) {
         m_drawn = gfx::Rect{};
         return {};
     }
+    // The status page may draw anywhere, and tells only the size of its bar: it gets the whole
+    // width at once.
+    if (StatusPageDraws(scene) && m_composition.Width() < m_limit.width()) {
+        Allocate(m_limit.width());
+    }
     bool reachedEdge = false;
     const QSize size = Draw(scene, split, reachedEdge);
     // What reached the right edge may have been cut there: the surfaces widen to the screen's
@@ -77,18 +82,15 @@ bool PreviewRenderer::StatusPageDraws(const PreviewScene& scene) {
 }
 
 QSize PreviewRenderer::Draw(const PreviewScene& scene, bool split, bool& reachedEdge) {
-    const int edge = m_composition.Width();
     if (StatusPageDraws(scene)) {
         m_composition.Fill(m_drawn, 0);
         // The page may draw anywhere in it.
         m_drawn = m_composition.Bounds();
         const QSize drawn = scene.statusPage->DrawStatusCheckScene(m_composition);
         // A status page that cannot draw the scene leaves it to the sheet's plain status bar.
-        if (drawn.isValid()) {
-            reachedEdge = drawn.width() >= edge;
-            return drawn;
-        }
+        if (drawn.isValid()) return drawn;
     }
+    const int edge = m_composition.Width();
     scenes::SheetRequest request;
     request.tab = scene.tab;
     request.checkStep = scene.checkStep;

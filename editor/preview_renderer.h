@@ -71,8 +71,9 @@ private:
 
 // Source-over of the composition's premultiplied pixels onto a painter's device of the given
 // size, taking the composition from offset; one pixel to one pixel, no scaling. Only the drawn
-// part (the composition's only non-transparent part) is read. The painter's source-over rounds
-// as the sheet's own blending does.
+// part (the composition's only non-transparent part) is read. The painter's source-over gives
+// what the sheet's BlendOver gives for validly premultiplied pixels over the preview's
+// backgrounds, whose channels are all 0 or 255; over other colours it may differ by one.
 void DrawComposition(QPainter& painter, QSize canvas, const gfx::Surface& composition,
                      QPoint offset, const gfx::Rect& drawn);
 

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <clocale>
 #include <cstdio>
 
 #include "editor/qt_user_interaction.h"
@@ -49,9 +50,16 @@ void AdvanceCheckWizard(CVeloriaDlg& window, int steps) {
     for (int i = 0; i < steps; ++i) next->click();
 }
 
+// The size of the screen a new window opens on.
+QSize PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
 int RunScreenshot(QApplication& app, const StartOptions& options, StartPreview& start) {
     // Nobody is there to answer questions; whatever the editor says goes to stderr afterwards.
     pages::ScriptedInteraction quiet;
+    start.SetScreen(PrimaryScreenSize());
     CVeloriaDlg window(&quiet, nullptr, &start);
     if (!options.file.isEmpty()) window.OpenSkinPath(Absolute(options.file));
     window.SelectTab(options.tab);
@@ -144,12 +152,14 @@ void ServeWindow(SingleInstance& instance, CVeloriaDlg& window) {
 }
 
 int CVeloriaApp::Run(int argc, char** argv) {
+    // Qt sets the locale from the environment as it starts, and the start thread below reads
+    // the locale while it parses the font configuration: set first, Qt's setting changes
+    // nothing under it.
+    std::setlocale(LC_ALL, "");
     // The new skin's preview needs the font configuration, the engine's load of the skin and
     // its sheet; another core starts on them while Qt starts and the window is built.
     StartPreview start;
     QApplication app(argc, argv);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    start.SetScreen(screen ? screen->size() : QSize());
     QApplication::setApplicationName(QStringLiteral("korvane-skin-editor"));
     QApplication::setDesktopFileName(QStringLiteral("korvane-skin-editor"));
     // Dates and numbers in Qt's dialogs match their Chinese texts.
@@ -192,6 +202,7 @@ int CVeloriaApp::Run(int argc, char** argv) {
                      qPrintable(instance.Problem()));
     }
 
+    start.SetScreen(PrimaryScreenSize());
     CVeloriaDlg window(nullptr, nullptr, &start);
     if (role == SingleInstance::Role::kFirst) ServeWindow(instance, window);
 

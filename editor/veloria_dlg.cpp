@@ -94,13 +94,14 @@ CVeloriaDlg::CVeloriaDlg(pages::IUserInteraction* interaction, QWidget* parent, 
     };
     m_openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    // The widgets measure text, and the start load may still be loading what that needs.
-    if (start) start->WaitForFonts();
     setWindowTitle(text::kWindowTitle.toString());
     setWindowIcon(AppIcon());
     setAcceptDrops(true);
 
     CreateMenus();
+    // The tab bar is the first to measure text, and the start load may still be loading what
+    // that needs. (Were Qt to look a font up earlier, it would load the configuration itself.)
+    if (start) start->WaitForFonts();
     CreateClientArea();
     // The info page is the gate of every save, so it is always there.
     Page(pages::kTabInfo).ShowPage(true);

@@ -116,7 +116,8 @@ public:
     // The content size and scroll offset of the last canvas paint.
     QSize ContentSize() const { return m_contentSize; }
     QPoint ScrollOffset() const { return m_scroll.offset; }
-    // The canvas painted afresh, as it shows now.
+    // The canvas painted afresh, as a repaint would paint it now (which may lay the scroll bars
+    // out again).
     QImage CanvasImage() const;
 
 signals:

@@ -18,6 +18,7 @@ StartLoad::StartLoad(document::SkinDocument& doc, std::function<void()> afterLoa
             } letGo{m_fontsLoaded};
             gfx::LoadFontConfiguration();
         }
+        if (m_unwanted) return;
         ConnectToEngine(doc);
         if (doc.LastBlob().empty()) doc.BuildSkinBlob(0);
         if (afterLoad) afterLoad();
@@ -25,6 +26,7 @@ StartLoad::StartLoad(document::SkinDocument& doc, std::function<void()> afterLoa
 }
 
 StartLoad::~StartLoad() {
+    m_unwanted = true;
     if (m_load.valid()) m_load.wait();
 }
 

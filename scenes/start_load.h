@@ -4,6 +4,7 @@
 // builds its widgets while the engine reads the skin.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <future>
 
@@ -20,7 +21,8 @@ public:
     // From here until Finish returns, the document, its engine hooks and the engine belong to
     // that thread.
     explicit StartLoad(document::SkinDocument& doc, std::function<void()> afterLoad = {});
-    // Waits for the thread when Finish has not.
+    // Waits for the thread when Finish has not; a thread still loading the font configuration
+    // then skips the rest.
     ~StartLoad();
     StartLoad(const StartLoad&) = delete;
     StartLoad& operator=(const StartLoad&) = delete;
@@ -32,6 +34,7 @@ public:
     void Finish();
 
 private:
+    std::atomic<bool> m_unwanted{false};
     std::promise<void> m_fontsLoaded;
     std::shared_future<void> m_fonts;
     std::future<void> m_load;

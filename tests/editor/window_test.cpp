@@ -43,6 +43,7 @@
 #include "editor/veloria_dlg.h"
 #include "engine/gfx/surface.h"
 #include "engine/input_skin.h"
+#include "pages/status_bar_picture.h"
 #include "pages/user_interaction.h"
 #include "scenes/preview_sheet.h"
 #include "scenes/sample_scenes.h"
@@ -133,6 +134,7 @@ private slots:
     void newClearsTheInfoPageAndOpenFillsThePages();
     void fontPageChangesThePreviewAtOnce();
     void checkWizardStepsThroughItsScenesAndSaves();
+    void statusStepShowsAWideBarWhole();
 
 private:
     void WriteConfig(const QString& text);
@@ -1270,6 +1272,23 @@ void WindowTest::checkWizardStepsThroughItsScenesAndSaves() {
     next->click();
     QVERIFY(document::CanEditSkinFile(Local(path)));
     QCOMPARE(m_ui->Messages(), QStringList{S(text::kSavedChosen)});
+}
+
+// The status page draws step 1 200 pixels in, wider than the preview surfaces first are: the
+// bar's last column is still on the sheet.
+void WindowTest::statusStepShowsAWideBarWhole() {
+    QImage bar(420, 27, QImage::Format_ARGB32);
+    bar.fill(QColor(90, 90, 90));
+    const QString path = Path(QStringLiteral("wide.png"));
+    QVERIFY(bar.save(path, "PNG"));
+    QVERIFY(Doc().LoadSlotFromFile(pages::kStatusBackgroundSlot, Local(path)));
+    m_window->SelectTab(pages::kTabCheck);
+    m_window->SetCheckStep(1);
+    m_window->Canvas()->repaint();
+    const gfx::Surface& sheet = m_window->Renderer().Composition();
+    QVERIFY(sheet.Width() > 200 + 420);
+    QCOMPARE(sheet.Pixel(200 + 419, 20) >> 24, 255u);
+    QCOMPARE(sheet.Pixel(200 + 420, 20) >> 24, 0u);
 }
 
 QTEST_MAIN(WindowTest)
