@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -66,6 +68,26 @@ QString DroppedFile(const QMimeData* data) {
     const QList<QUrl> urls = data->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return {};
     return urls.first().toLocalFile();
+}
+
+// The desktop's own tabs with less room beside their texts, so all six fit the 320-pixel tab
+// area in one row. (A style sheet does the same at a cost on every polish and paint.) One for
+// the process, gone with the application.
+QStyle& CompactTabStyle() {
+    static QPointer<QProxyStyle> style;
+    if (!style) {
+        class CompactTabs final : public QProxyStyle {
+        public:
+            int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                            const QWidget* widget) const override {
+                if (metric == PM_TabBarTabHSpace) return 16;
+                return QProxyStyle::pixelMetric(metric, option, widget);
+            }
+        };
+        style = new CompactTabs;
+        style->setParent(qApp);
+    }
+    return *style;
 }
 
 // A drop is always a copy: a file manager that honours a move deletes the dragged file.
@@ -180,13 +202,7 @@ void CVeloriaDlg::CreateClientArea() {
     m_tabBar->setExpanding(false);
     m_tabBar->setUsesScrollButtons(true);
     m_tabBar->setDrawBase(true);
-    // All six tabs fit the 320-pixel tab area in one row.
-    m_tabBar->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 4px 7px; border: 1px solid #b4b4b4; border-bottom: none;"
-        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: #e4e4e4;"
-        " margin-right: -1px; margin-top: 2px; }"
-        "QTabBar::tab:selected { background: #fafafa; margin-top: 0px; }"
-        "QTabBar::tab:hover:!selected { background: #efefef; }"));
+    m_tabBar->setStyle(&CompactTabStyle());
     for (QStringView name : text::kTabNames) m_tabBar->addTab(name.toString());
 
     m_canvas = new PaintArea(QStringLiteral("previewCanvas"), m_client);
