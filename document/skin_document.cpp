@@ -89,9 +89,7 @@ void SkinDocument::ApplyDefaults() {
 }
 
 void SkinDocument::ApplyLayoutDefaults() {
-    SkinLayouts defaults;
-    ApplyDefaultLayouts(defaults);
-    AdoptLayouts(defaults);
+    ApplyDefaultLayouts(*this);
     directory = {};
     auto append = [this](uint16_t index, uint32_t size) {
         directory.entries[directory.count] = {index, 0, directory.dataSize, size};

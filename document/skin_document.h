@@ -106,7 +106,8 @@ public:
     size_t picturesAt = 0;
 };
 
-class SkinDocument {
+// The skin's layouts and flags are the SkinLayouts it derives from, edited in place.
+class SkinDocument : public SkinLayouts {
 public:
     // A new skin with its default pictures; no blob is built yet.
     SkinDocument();
@@ -116,22 +117,12 @@ public:
     SkinDocument(const SkinDocument&) = delete;
     SkinDocument& operator=(const SkinDocument&) = delete;
 
-    // ---- the skin, edited in place ----
-    SingleWindowLayout horizontalWindow;
-    SingleWindowLayout verticalWindow;
-    SplitWindowLayout horizontalSplitWindow;
-    SplitWindowLayout verticalSplitWindow;
-    StatusBarLayout statusBar;
-    CloudImageRecord cloudImages;
+    // ---- the rest of the skin, edited in place ----
     SkinFileHeader header;
     FontChoice fontChoices[5];        // the font page's remembered choices; not saved
     InitialColour initialColours[4];  // colours as created or opened; not saved
     BlobDirectory directory;
     bool slotIncluded[kSlotCount];
-    bool statusElementEnabled[kStatusElementCount];  // ids 38..54
-    bool splitLineEnabled[2];                        // horizontal, vertical one-window layout
-    bool toolboxShown[4];  // one-window horizontal, split horizontal, one-window vertical,
-                           // split vertical
     bool openedFromFile = false;
 
     // ---- defaults and slots ----
@@ -204,9 +195,8 @@ private:
     void ApplyLayoutDefaults();
     void UpdateStatusInclusion();
     void FillFromImage(SkinFileImage&& image);
-    void AdoptLayouts(const SkinLayouts& layouts);
     void IncludeOpenedElements();
-    void PointSlotsAtOpenedFile(std::span<const int32_t, 5> verticalSharedImage);
+    void PointSlotsAtOpenedFile();
     void RememberOpenedFonts();
     // The one place a slot changes: its view, its source and the buffer it owns (if any).
     void AssignSlot(int slot, SlotSource source, std::span<const uint8_t> bytes,

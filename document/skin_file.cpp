@@ -382,28 +382,15 @@ void SkinDocument::FillFromImage(SkinFileImage&& image) {
         layouts.horizontalSplitWindow = horizontalSplitWindow;
     if (image.entries[kLayoutSplitVertical].size == 0)
         layouts.verticalSplitWindow = verticalSplitWindow;
-    AdoptLayouts(layouts);
+    SkinLayouts::operator=(layouts);
     // The data area stays where it was inflated; slots point into it.
     m_openedEntries = image.entries;
     m_openedDataOffset = image.DataOffset();
     m_openedData = std::move(image.blob);
     IncludeOpenedElements();
-    PointSlotsAtOpenedFile(image.layouts.verticalSharedImage);
+    PointSlotsAtOpenedFile();
     RememberOpenedFonts();
     openedFromFile = true;
-}
-
-void SkinDocument::AdoptLayouts(const SkinLayouts& l) {
-    horizontalWindow = l.horizontalWindow;
-    verticalWindow = l.verticalWindow;
-    horizontalSplitWindow = l.horizontalSplitWindow;
-    verticalSplitWindow = l.verticalSplitWindow;
-    statusBar = l.statusBar;
-    cloudImages = l.cloudImages;
-    std::copy(std::begin(l.splitLineEnabled), std::end(l.splitLineEnabled), splitLineEnabled);
-    std::copy(std::begin(l.toolboxShown), std::end(l.toolboxShown), toolboxShown);
-    std::copy(std::begin(l.statusElementEnabled), std::end(l.statusElementEnabled),
-              statusElementEnabled);
 }
 
 void SkinDocument::IncludeOpenedElements() {
@@ -433,7 +420,7 @@ void SkinDocument::IncludeOpenedElements() {
     }
 }
 
-void SkinDocument::PointSlotsAtOpenedFile(std::span<const int32_t, 5> verticalSharedImage) {
+void SkinDocument::PointSlotsAtOpenedFile() {
     // Slots 0..6 name layouts in the directory, never pictures.
     constexpr int kFirstPictureSlot = 7;
     // A file without a vertical background shows its horizontal one there.
